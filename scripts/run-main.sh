@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds the library and runs the main program: the gallery when it exists,
+# else the newest demo.  With a display it opens a real window; without one it
+# renders headless and writes a screenshot (default: screenshot.png).
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+jobs="${KX_JOBS:-$(nproc)}"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+for program in gallery demo; do
+  if [ -x "build/release/bin/$program" ]; then
+    if [ -n "${DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
+      exec "build/release/bin/$program"
+    fi
+    if [ "$#" -eq 0 ]; then set -- --screenshot screenshot.png; fi
+    QT_QPA_PLATFORM=offscreen exec "build/release/bin/$program" "$@"
+  fi
+done
+echo "built everything; no demo program exists yet"
