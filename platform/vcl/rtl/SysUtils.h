@@ -49,3 +49,14 @@ KX_DECLARE_EXCEPTION(EInvalidPointer, Exception);
 KX_DECLARE_EXCEPTION(EOSError, Exception);
 KX_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 KX_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception);
+
+#include "vcl/rtl/System.h"
+
+// "as": raises EInvalidCast "Invalid class typecast" when the object is not
+// of the class; nullptr stays nullptr.
+template <class T>
+T* ObjectAs(TObject* object) {
+  if (!object) return nullptr;
+  if (!object->InheritsFrom(T::StaticClass())) throw EInvalidCast("Invalid class typecast");
+  return static_cast<T*>(object);
+}
