@@ -6,10 +6,10 @@
 
 set(KX_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR})
 
-# kx_folder_library(<name> <folder> [SHARED|STATIC] [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
+# kx_folder_library(<name> <folder relative to the calling CMakeLists> [STATIC] [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
 function(kx_folder_library name folder)
   cmake_parse_arguments(ARG "STATIC" "" "PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(sources)
     if(ARG_STATIC)
       add_library(${name} STATIC ${sources})
@@ -57,4 +57,35 @@ function(kx_fuzzer name)
   target_include_directories(${name} PRIVATE ${KX_INCLUDE_ROOTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# kx_embed_resources(<target> <TYPE|NAME|file> ...)
+# Compiles the files into the target as named resources of its module, found
+# at run time with FindResource(HInstance(), NAME, TYPE).  NAME may be
+# "#<number>" for a numbered resource.
+function(kx_embed_resources target)
+  set(entries "")
+  set(files "")
+  foreach(entry ${ARGN})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 2 path)
+    if(NOT IS_ABSOLUTE "${path}")
+      set(path "${CMAKE_CURRENT_SOURCE_DIR}/${path}")
+    endif()
+    list(GET parts 0 type)
+    list(GET parts 1 name)
+    list(APPEND entries "${type}|${name}|${path}")
+    list(APPEND files "${path}")
+  endforeach()
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp")
+  # The entry list goes through a file: names such as "#1001" would not
+  # survive a make command line.
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.list")
+  file(WRITE "${list_file}" "${entries}")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DENTRIES_FILE=${list_file}" -P "${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake"
+    DEPENDS ${files} "${list_file}" "${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake"
+    COMMENT "Embedding resources into ${target}" VERBATIM)
+  target_sources(${target} PRIVATE "${output}")
+  target_link_libraries(${target} PRIVATE kxwinbase)
 endfunction()

@@ -38,17 +38,20 @@ inline constexpr BOOL FALSE = 0;
 inline constexpr BOOL TRUE = 1;
 
 // Opaque handles.  Each kind is a distinct pointer type so that the compiler
-// catches a region passed where a brush is expected.
+// catches a region passed where a brush is expected; as in Windows, the
+// generic HGDIOBJ and HANDLE are untyped pointers that every handle converts
+// to implicitly (converting back needs a cast).  The structs are never
+// defined here: an implementation defines the ones it owns.
 using HANDLE = void*;
+using HGDIOBJ = void*;
 struct HWND__;      using HWND = HWND__*;
 struct HDC__;       using HDC = HDC__*;
-struct HGDIOBJ__;   using HGDIOBJ = HGDIOBJ__*;
-struct HBITMAP__ : HGDIOBJ__ {};  using HBITMAP = HBITMAP__*;
-struct HPEN__ : HGDIOBJ__ {};     using HPEN = HPEN__*;
-struct HBRUSH__ : HGDIOBJ__ {};   using HBRUSH = HBRUSH__*;
-struct HFONT__ : HGDIOBJ__ {};    using HFONT = HFONT__*;
-struct HRGN__ : HGDIOBJ__ {};     using HRGN = HRGN__*;
-struct HPALETTE__ : HGDIOBJ__ {}; using HPALETTE = HPALETTE__*;
+struct HBITMAP__;   using HBITMAP = HBITMAP__*;
+struct HPEN__;      using HPEN = HPEN__*;
+struct HBRUSH__;    using HBRUSH = HBRUSH__*;
+struct HFONT__;     using HFONT = HFONT__*;
+struct HRGN__;      using HRGN = HRGN__*;
+struct HPALETTE__;  using HPALETTE = HPALETTE__*;
 struct HINSTANCE__; using HINSTANCE = HINSTANCE__*; using HMODULE = HINSTANCE;
 struct HICON__;     using HICON = HICON__*;
 struct HCURSOR__;   using HCURSOR = HCURSOR__*;
