@@ -1,0 +1,23 @@
+// The instruction-set versions behind KxResample2x32MMX and
+// KxResample4x32MMX.  All give bit-identical results; the public routines
+// use the fastest one the processor offers.  Tests and benchmarks reach
+// each version here.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/KxUtils.h"
+
+enum TKxResampleKernel : std::uint8_t { rkScalar, rkSSE2, rkAVX2 };
+
+using TKxResampleProc = void (*)(void* Dest, std::int32_t DestStride, const TRect& DestRect, const void* Source,
+                                 std::int32_t SourceStride, std::int32_t SourceX, std::int32_t SourceY);
+
+// Whether this build has the version and this processor can run it.
+bool KxResampleKernelSupported(TKxResampleKernel kernel);
+// The routine of a version; null when it is not supported.
+TKxResampleProc KxResample2xKernel(TKxResampleKernel kernel);
+TKxResampleProc KxResample4xKernel(TKxResampleKernel kernel);
+// The fastest supported version.
+TKxResampleKernel KxBestResampleKernel();
+const char* KxResampleKernelName(TKxResampleKernel kernel);
