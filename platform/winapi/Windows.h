@@ -1,0 +1,20 @@
+// The Windows API subset of the platform layer, in one include.
+#pragma once
+
+#include "winapi/base/WinTypes.h"
+#include "winapi/base/WinError.h"
+#include "winapi/base/Resources.h"
+#include "winapi/base/MessageBox.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/Messages.h"
+#include "winapi/WindowStyles.h"
+#include "winapi/WindowClass.h"
+#include "winapi/Window.h"
+#include "winapi/MessageQueue.h"
+#include "winapi/Painting.h"
+#include "winapi/NonClient.h"
+#include "winapi/Input.h"
+#include "winapi/VirtualKeys.h"
+#include "winapi/Cursors.h"
+#include "winapi/Timers.h"
+#include "winapi/SystemMetrics.h"
