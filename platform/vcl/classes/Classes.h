@@ -1,0 +1,6 @@
+// The framework's Classes unit: everything non-visual in one include.
+#pragma once
+
+#include "vcl/classes/Component.h"
+#include "vcl/classes/Persistent.h"
+#include "vcl/classes/TypInfo.h"
