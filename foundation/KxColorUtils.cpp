@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "vcl/rtl/Math.h"
 #include "winapi/gdi/SysColors.h"
 
 namespace {
@@ -20,16 +21,6 @@ Channels ChannelsOf(TColor color) {
 
 TColor ColorOf(std::int64_t r, std::int64_t g, std::int64_t b) {
   return static_cast<TColor>(RGB(BYTE(r & 0xFF), BYTE(g & 0xFF), BYTE(b & 0xFF)));
-}
-
-// The operating system's MulDiv: 64-bit product, quotient rounded half away
-// from zero.
-int MulDivRounded(int number, int numerator, int denominator) {
-  const std::int64_t product = std::int64_t(number) * numerator;
-  const std::int64_t half = std::abs(std::int64_t(denominator)) / 2;
-  const bool negative = (product < 0) != (denominator < 0);
-  const std::int64_t magnitude = (std::abs(product) + half) / std::abs(std::int64_t(denominator));
-  return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
 // The hue sector formula: the integer difference times the factor, divided
@@ -93,9 +84,9 @@ TColor GetGradientColor(TColor StartColor, TColor EndColor, int Position, int Co
   const Channels end = ChannelsOf(static_cast<TColor>(ColorToRGB(EndColor)));
   const int divisor = (Position + Count) / 2;
   if (divisor == 0) return ColorOf(start.r, start.g, start.b);
-  return ColorOf(start.r + MulDivRounded(Position, end.r - start.r, divisor),
-                 start.g + MulDivRounded(Position, end.g - start.g, divisor),
-                 start.b + MulDivRounded(Position, end.b - start.b, divisor));
+  return ColorOf(start.r + MulDiv(Position, end.r - start.r, divisor),
+                 start.g + MulDiv(Position, end.g - start.g, divisor),
+                 start.b + MulDiv(Position, end.b - start.b, divisor));
 }
 
 THSBColor RgbToHsb(TColor Color) {

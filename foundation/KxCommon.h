@@ -1,0 +1,156 @@
+// KxCommon: the vocabulary every control of the library shares: the common
+// enumerations and event types, the settings base that reports its changes,
+// the action-linked collection item, the sortable control list, the
+// notification listener and the control bases.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "vcl/classes/Component.h"
+#include "vcl/classes/TypInfo.h"
+#include "vcl/rtl/Lists.h"
+
+class TBasicAction;
+
+// ---- Shared enumerations, subranges and event types ----------------------
+
+enum TKxSmoothingMode { smNoSmoothing, smGDISmoothing, smMMXSmoothing2x, smMMXSmoothing4x };
+enum TKxPanelState { psMinimized, psMaximized };
+enum TKxPanelHeaderState {
+  hsMinimizeNormal, hsMinimizeHot, hsMinimizePressed,
+  hsMaximizeNormal, hsMaximizeHot, hsMaximizePressed
+};
+enum TKxItemChange { icText, icSubitems, icImage, icChecked, icVisible, icEnabled };
+
+KX_ENUM_TYPE(TKxSmoothingMode, "smNoSmoothing", "smGDISmoothing", "smMMXSmoothing2x", "smMMXSmoothing4x");
+KX_ENUM_TYPE(TKxPanelState, "psMinimized", "psMaximized");
+KX_ENUM_TYPE(TKxPanelHeaderState, "hsMinimizeNormal", "hsMinimizeHot", "hsMinimizePressed", "hsMaximizeNormal",
+             "hsMaximizeHot", "hsMaximizePressed");
+KX_ENUM_TYPE(TKxItemChange, "icText", "icSubitems", "icImage", "icChecked", "icVisible", "icEnabled");
+
+// The supersampling factor of a quality: 1, 1, 2, 4.
+constexpr int KxSmoothingFactor(TKxSmoothingMode mode) {
+  return mode == smMMXSmoothing4x ? 4 : mode == smMMXSmoothing2x ? 2 : 1;
+}
+
+// Angles in degrees, -360..360, and the quadrant of an angle, 1..4.
+using TAngle = int;
+inline constexpr TAngle kMinAngle = -360;
+inline constexpr TAngle kMaxAngle = 360;
+using TAngleQuadrant = int;
+inline constexpr TAngleQuadrant kFirstQuadrant = 1;
+inline constexpr TAngleQuadrant kLastQuadrant = 4;
+
+// A set of 8-bit characters; test with set[static_cast<unsigned char>(c)].
+using TCharSet = std::bitset<256>;
+
+using TCaption = std::string;
+using TImageIndex = std::int32_t;
+
+using TCaptionChangeEvent = std::function<void(const TCaption& Value)>;
+using TIntegerChangeEvent = std::function<void(int Value)>;
+using TBooleanChangeEvent = std::function<void(bool Value)>;
+using TActionChangeEvent = std::function<void(TBasicAction* Value)>;
+using TNotificationEvent = std::function<void(TComponent* AComponent, TOperation Operation)>;
+
+// ---- TChangeablePersistent ------------------------------------------------
+
+// The base of every settings object: each property setter of a descendant
+// calls Changed after storing, and Changed tells the owner's handler.  The
+// handler gets nil as Sender; an owner tells its sources apart by giving
+// each its own handler.
+class TChangeablePersistent : public TPersistent {
+  KX_CLASS(TChangeablePersistent, TPersistent)
+public:
+  TChangeablePersistent() = default;
+
+  TNotifyEvent OnChange;
+
+  virtual void Changed();
+
+protected:
+  ~TChangeablePersistent() override = default;
+};
+
+// ---- Sortable controls ------------------------------------------------------
+
+inline constexpr const char* IID_ISortableControl = "{66155D44-FC82-4905-AB43-E2CDB10AF07E}";
+
+// A control that an ordered list can sort by a stored ordinal (the primary
+// criteria) or by its vertical position (the alternate criteria).  The
+// implementing control owns itself: holders never free it through this
+// interface.
+class ISortableControl {
+public:
+  virtual int GetSortingCriteria() = 0;
+  virtual void SetSortingCriteria(const int Value) = 0;
+  virtual int GetAlternateSortingCriteria() = 0;
+  // The control behind the interface.
+  virtual TComponent* GetInstance() = 0;
+
+protected:
+  ~ISortableControl() = default;
+};
+
+// A list of sortable controls that it does not own: the controls' owners
+// remove them before they go away.
+class TKxOrderedControlList : public TObject {
+  KX_CLASS(TKxOrderedControlList, TObject)
+public:
+  TKxOrderedControlList();
+
+  // Appends Control unless it is already in the list; true when added.
+  bool AddControl(ISortableControl* Control);
+  // Removes the first occurrence; an absent control is ignored.
+  void RemoveControl(ISortableControl* Control);
+  int IndexOf(ISortableControl* Control) const;
+  int Count() const { return Controls->Count(); }
+  int GetCount() const { return Count(); }
+  // Raises EListError for an index outside 0..Count-1.
+  ISortableControl* Items(int Index) const;
+  ISortableControl* GetItems(int Index) const { return Items(Index); }
+  // Ascending by GetSortingCriteria, or by GetAlternateSortingCriteria when
+  // Alternate.  Not stable: equal keys may change their order.
+  void SortControls(bool Alternate);
+
+  // The raw entries (ISortableControl pointers), owned.
+  TList* Controls;
+
+protected:
+  ~TKxOrderedControlList() override;
+
+private:
+  int KeyAt(int Index, bool Alternate) const;
+  void QuickSort(int L, int R, bool Alternate);
+};
+
+// ---- TKxNotificationListener -------------------------------------------------
+
+// Watches one component and hands every notification that reaches it to
+// OnNotify.  The handler runs first; when the watched component is being
+// removed, the listener then forgets it, so it never keeps a reference to a
+// component that is gone.
+class TKxNotificationListener : public TComponent {
+  KX_CLASS(TKxNotificationListener, TComponent)
+public:
+  explicit TKxNotificationListener(TComponent* AOwner);
+  static void DeclareProperties(TPropertyList& p);
+
+  TComponent* GetComponent() const { return component_; }
+  // A different component replaces the watched one (whose free
+  // notification is released) and is asked for free notification.
+  void SetComponent(TComponent* Value);
+
+  TNotificationEvent OnNotify;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+  ~TKxNotificationListener() override = default;
+
+private:
+  TComponent* component_ = nullptr;
+};
