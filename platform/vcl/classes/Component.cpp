@@ -253,7 +253,7 @@ void TComponent::SetInline(bool Value) {
     componentState_.Exclude(csInline);
 }
 
-void TComponent::GetChildren(TGetChildProc Proc, TComponent* Root) {
+void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   if (Root != this) return;
   for (TComponent* c : std::vector<TComponent*>(components_))
     if (!c->HasParent()) Proc(c);

@@ -108,14 +108,14 @@ public:
   // Streaming hooks.  GetChildren calls Proc for the components written
   // inside this one; the base writes the root's owned components that have
   // no parent (the form and data-module behaviour).
-  virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
+  virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
   // Owner and parent of the components read inside this one; null for the
   // reader's defaults (the root, this component).
   virtual TComponent* GetChildOwner() { return nullptr; }
   virtual TComponent* GetChildParent() { return this; }
   virtual void SetChildOrder(TComponent* Child, int Order) {}
-  virtual bool HasParent() { return false; }
-  virtual TComponent* GetParentComponent() { return nullptr; }
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual void SetParentComponent(TComponent* Value) {}
 
   // Raises EComponentError when AComponent (owned here) may not change its

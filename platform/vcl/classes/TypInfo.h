@@ -192,6 +192,9 @@ public:
   // Object, component and collection properties: the class of the value.
   TClass ObjectClass() const { return objectClass_; }
   bool ReadOnly() const { return readOnly_; }
+  // Integer properties: the range of the C++ value type.
+  std::int64_t MinValue() const { return minValue_; }
+  std::int64_t MaxValue() const { return maxValue_; }
 
   bool HasDefault() const { return hasDefault_; }
   std::int64_t DefaultOrd() const { return defaultOrd_; }
@@ -242,6 +245,8 @@ private:
   TClass declaringClass_ = nullptr;
   TClass objectClass_ = nullptr;
   bool readOnly_ = false;
+  std::int64_t minValue_ = 0;
+  std::int64_t maxValue_ = 0;
   bool hasDefault_ = false;
   std::int64_t defaultOrd_ = 0;
   double defaultFloat_ = 0;
@@ -460,6 +465,8 @@ private:
     if constexpr (!kx_detail::IsNoSetter<S>)
       p.setOrd_ = [set](TObject* o, std::int64_t v) { kx_detail::CallSet<C>(set, o, FromOrd<T>(v)); };
     p.readOnly_ = kx_detail::IsNoSetter<S>;
+    p.minValue_ = type->MinValue;
+    p.maxValue_ = type->MaxValue;
     return p;
   }
 
