@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "vcl/classes/TypInfo.h"
 #include "vcl/rtl/SysUtils.h"
 
-// The drawing layer's system colour table.
-DWORD GetSysColor(int nIndex);
+#include "winapi/gdi/SysColors.h"
 
 namespace {
 
@@ -108,6 +108,16 @@ bool TryParseInteger(const std::string& text, std::int32_t& value) {
   value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
   return true;
 }
+
+bool IdentToColorValue(const std::string& ident, std::int32_t& color) { return IdentToColor(ident, color); }
+bool ColorValueToIdent(std::int32_t color, std::string& ident) { return ColorToIdent(color, ident); }
+
+// Colour properties stream as clRed where a name fits, from the moment the
+// library is loaded, as the framework's graphics unit registers them.
+const bool kColorIdentsRegistered = [] {
+  RegisterIntegerConsts(ColorTypeInfo(), IdentToColorValue, ColorValueToIdent);
+  return true;
+}();
 
 }  // namespace
 
