@@ -2,8 +2,9 @@
 //
 // Every transfer honours the destination's clip region, its window and
 // viewport origins and the visible region of a window DC.  Pixels are 32-bit
-// B, G, R, A; SRCCOPY copies all four bytes, the other raster operations set
-// the fourth byte to 0xFF (opaque), as drawing does.
+// B, G, R, A; SRCCOPY copies all four bytes; a raster operation that reads
+// the destination keeps its fourth byte, any other writes it as 0xFF
+// (opaque), as drawing does.
 #pragma once
 
 #include "winapi/base/WinTypes.h"

@@ -1,0 +1,440 @@
+// The raster core: every fill, stroke and shape ends as a set of pixels
+// (a QRegion in surface coordinates) that is intersected with the DC's clip
+// and painted row by row with a colour or brush and a binary raster op.
+#include "winapi/gdi/GdiInternal.h"
+
+#include <QtGui/QPainterPathStroker>
+#include <QtGui/QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kxgdi {
+namespace {
+
+inline std::uint32_t rop2(int code, std::uint32_t p, std::uint32_t d) {
+  const unsigned table = static_cast<unsigned>(code - 1);
+  std::uint32_t r = 0;
+  if (table & 1) r |= ~p & ~d;
+  if (table & 2) r |= ~p & d;
+  if (table & 4) r |= p & ~d;
+  if (table & 8) r |= p & d;
+  // An operation that reads the destination keeps its fourth byte (so that
+  // XOR twice restores it exactly); one that does not writes it opaque.
+  const bool readsDest = (((table >> 1) ^ table) & 0x5) != 0;
+  return (r & 0x00FFFFFFu) | (readsDest ? (d & 0xFF000000u) : 0xFF000000u);
+}
+
+bool hatchBit(LONG hatch, int px, int py) {
+  switch (hatch) {
+    case HS_HORIZONTAL: return py == 0;
+    case HS_VERTICAL: return px == 0;
+    case HS_FDIAGONAL: return px == py;
+    case HS_BDIAGONAL: return px + py == 7;
+    case HS_CROSS: return px == 0 || py == 0;
+    case HS_DIAGCROSS: return px == py || px + py == 7;
+    default: return false;
+  }
+}
+
+inline int wrap(int v, int n) {
+  const int m = v % n;
+  return m < 0 ? m + n : m;
+}
+
+void paintRow(std::uint32_t* row, int y, int x0, int x1, const Paint& paint) {
+  if (paint.rop2 == R2_NOP || paint.kind == Paint::Kind::None) return;
+  switch (paint.kind) {
+    case Paint::Kind::Solid:
+      if (paint.rop2 == R2_COPYPEN) {
+        std::fill(row + x0, row + x1, paint.color);
+      } else {
+        for (int x = x0; x < x1; ++x) row[x] = rop2(paint.rop2, paint.color, row[x]);
+      }
+      return;
+    case Paint::Kind::Hatch: {
+      const int py = wrap(y - paint.brushOrigin.y(), 8);
+      for (int x = x0; x < x1; ++x) {
+        const int px = wrap(x - paint.brushOrigin.x(), 8);
+        if (hatchBit(paint.brush->hatch, px, py)) {
+          row[x] = rop2(paint.rop2, paint.color, row[x]);
+        } else if (paint.opaqueBackground) {
+          row[x] = rop2(paint.rop2, paint.background, row[x]);
+        }
+      }
+      return;
+    }
+    case Paint::Kind::Pattern: {
+      const HBRUSH__* b = paint.brush;
+      const std::uint32_t* prow =
+          &b->pattern[std::size_t(wrap(y - paint.brushOrigin.y(), b->patternHeight)) * b->patternWidth];
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t p = prow[wrap(x - paint.brushOrigin.x(), b->patternWidth)] | 0xFF000000u;
+        row[x] = paint.rop2 == R2_COPYPEN ? p : rop2(paint.rop2, p, row[x]);
+      }
+      return;
+    }
+    case Paint::Kind::None: return;
+  }
+}
+
+}  // namespace
+
+Paint solidPaint(std::uint32_t pixel, int rop) {
+  Paint p;
+  p.kind = Paint::Kind::Solid;
+  p.color = pixel;
+  p.rop2 = rop;
+  return p;
+}
+
+Paint brushPaint(const HDC__* dc, const HBRUSH__* brush) {
+  Paint p;
+  p.rop2 = dc->state.rop2;
+  if (!brush || brush->style == BS_NULL) {
+    p.kind = Paint::Kind::None;
+    return p;
+  }
+  p.brush = brush;
+  p.color = toPixel(brush->color);
+  p.background = toPixel(dc->state.bkColor);
+  p.opaqueBackground = dc->state.bkMode == OPAQUE;
+  p.brushOrigin = QPoint(dc->state.brushOrg.x, dc->state.brushOrg.y) + surfaceOffset(dc);
+  if (brush->style == BS_HATCHED) {
+    p.kind = Paint::Kind::Hatch;
+  } else if (brush->style == BS_PATTERN && !brush->pattern.empty()) {
+    p.kind = Paint::Kind::Pattern;
+  } else {
+    p.kind = Paint::Kind::Solid;
+  }
+  return p;
+}
+
+Paint penPaint(const HDC__* dc) {
+  const HPEN__* pen = dc->state.pen;
+  if (!pen || pen->dashStyle() == PS_NULL) {
+    Paint p;
+    p.kind = Paint::Kind::None;
+    return p;
+  }
+  return solidPaint(toPixel(pen->color), dc->state.rop2);
+}
+
+void paintRegion(HDC__* dc, const QRegion& surfaceRegion, const Paint& paint) {
+  if (paint.kind == Paint::Kind::None || paint.rop2 == R2_NOP) return;
+  HBITMAP__* bitmap = targetBitmap(dc);
+  if (!bitmap) return;
+  const QRegion visible = surfaceRegion & clipRegion(dc);
+  for (const QRect& r : visible) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      paintRow(bitmap->row(y), y, r.left(), r.right() + 1, paint);
+    }
+  }
+}
+
+QRegion regionFromSpans(Spans spans) {
+  if (spans.empty()) return {};
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+  });
+  // Merge overlapping or touching runs of one row.
+  struct Row {
+    int y;
+    std::vector<std::pair<int, int>> runs;
+  };
+  std::vector<Row> rows;
+  for (const Span& s : spans) {
+    if (s.x1 <= s.x0) continue;
+    if (rows.empty() || rows.back().y != s.y) rows.push_back(Row{s.y, {}});
+    auto& runs = rows.back().runs;
+    if (!runs.empty() && s.x0 <= runs.back().second) {
+      runs.back().second = std::max(runs.back().second, s.x1);
+    } else {
+      runs.emplace_back(s.x0, s.x1);
+    }
+  }
+  // Rows with equal runs that follow each other become one band.
+  std::vector<QRect> rects;
+  std::size_t i = 0;
+  while (i < rows.size()) {
+    std::size_t j = i + 1;
+    while (j < rows.size() && rows[j].y == rows[j - 1].y + 1 && rows[j].runs == rows[i].runs) ++j;
+    const int top = rows[i].y;
+    const int height = rows[j - 1].y - top + 1;
+    for (const auto& [a, b] : rows[i].runs) rects.emplace_back(a, top, b - a, height);
+    i = j;
+  }
+  QRegion region;
+  if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+Spans ellipseSpans(int left, int top, int right, int bottom) {
+  Spans spans;
+  if (right <= left || bottom <= top) return spans;
+  const double a = (right - left) / 2.0;
+  const double b = (bottom - top) / 2.0;
+  const double cx = (left + right) / 2.0;
+  const double cy = (top + bottom) / 2.0;
+  for (int y = top; y < bottom; ++y) {
+    const double dy = (y + 0.5 - cy) / b;
+    const double v = 1.0 - dy * dy;
+    if (v < 0) continue;
+    const double hw = a * std::sqrt(v) + 1e-9;
+    const int x0 = static_cast<int>(std::ceil(cx - hw - 0.5));
+    const int x1 = static_cast<int>(std::floor(cx + hw - 0.5)) + 1;
+    if (x1 > x0) spans.push_back(Span{y, std::max(x0, left), std::min(x1, right)});
+  }
+  return spans;
+}
+
+Spans roundRectSpans(int left, int top, int right, int bottom, int ew, int eh) {
+  Spans spans;
+  if (right <= left || bottom <= top) return spans;
+  ew = std::min(std::abs(ew), right - left);
+  eh = std::min(std::abs(eh), bottom - top);
+  if (ew < 2 || eh < 2) {
+    for (int y = top; y < bottom; ++y) spans.push_back(Span{y, left, right});
+    return spans;
+  }
+  // The corners are the quarters of an ew x eh ellipse.
+  const Spans corner = ellipseSpans(0, 0, ew, eh);
+  std::vector<std::pair<int, int>> cornerRow(static_cast<std::size_t>(eh), {ew / 2, ew / 2});
+  for (const Span& s : corner) cornerRow[static_cast<std::size_t>(s.y)] = {s.x0, s.x1};
+  const int half = eh / 2;
+  for (int y = top; y < bottom; ++y) {
+    int j = -1;
+    if (y < top + half) j = y - top;
+    else if (y >= bottom - half) j = y - (bottom - eh);
+    if (j < 0) {
+      spans.push_back(Span{y, left, right});
+    } else {
+      const auto [c0, c1] = cornerRow[static_cast<std::size_t>(j)];
+      spans.push_back(Span{y, left + c0, right - (ew - c1)});
+    }
+  }
+  return spans;
+}
+
+Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMode) {
+  struct Edge {
+    double x0, y0, x1, y1;
+    int dir;
+  };
+  std::vector<Edge> edges;
+  double ymin = 1e18, ymax = -1e18;
+  for (const auto& poly : polygons) {
+    const std::size_t n = poly.size();
+    if (n < 2) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      const QPointF& a = poly[i];
+      const QPointF& b = poly[(i + 1) % n];
+      if (a.y() == b.y()) continue;
+      edges.push_back(a.y() < b.y() ? Edge{a.x(), a.y(), b.x(), b.y(), 1}
+                                    : Edge{b.x(), b.y(), a.x(), a.y(), -1});
+      ymin = std::min({ymin, a.y(), b.y()});
+      ymax = std::max({ymax, a.y(), b.y()});
+    }
+  }
+  Spans spans;
+  if (edges.empty()) return spans;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  const int yStart = static_cast<int>(std::ceil(ymin - 0.5));
+  const int yEnd = static_cast<int>(std::ceil(ymax - 0.5));
+  std::vector<std::pair<double, int>> crossings;
+  for (int y = yStart; y < yEnd; ++y) {
+    const double yc = y + 0.5;
+    crossings.clear();
+    for (const Edge& e : edges) {
+      if (e.y0 > yc) break;
+      if (yc >= e.y1) continue;
+      const double x = e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+      crossings.emplace_back(x, e.dir);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    auto addSpan = [&](double xa, double xb) {
+      const int x0 = static_cast<int>(std::ceil(xa - 0.5));
+      const int x1 = static_cast<int>(std::ceil(xb - 0.5));
+      if (x1 > x0) spans.push_back(Span{y, x0, x1});
+    };
+    if (fillMode == WINDING) {
+      int winding = 0;
+      for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+        winding += crossings[i].second;
+        if (winding != 0) addSpan(crossings[i].first, crossings[i + 1].first);
+      }
+    } else {
+      for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        addSpan(crossings[i].first, crossings[i + 1].first);
+      }
+    }
+  }
+  return spans;
+}
+
+QRegion polygonRegion(const std::vector<std::vector<QPointF>>& polygons, int fillMode) {
+  return regionFromSpans(polygonSpans(polygons, fillMode));
+}
+
+QRegion frameOf(const QRegion& region, int w, int h) {
+  QRegion inner = region;
+  for (int d = 1; d <= w; ++d) inner &= region.translated(d, 0) & region.translated(-d, 0);
+  for (int d = 1; d <= h; ++d) inner &= region.translated(0, d) & region.translated(0, -d);
+  return region - inner;
+}
+
+void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out) {
+  const int dx = std::abs(x1 - x0);
+  const int dy = std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  int err = dx - dy;
+  int x = x0, y = y0;
+  while (x != x1 || y != y1) {
+    out.emplace_back(x, y);
+    const int e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+QRegion pointsRegion(std::vector<QPoint> points) {
+  Spans spans;
+  spans.reserve(points.size());
+  for (const QPoint& p : points) spans.push_back(Span{p.y(), p.x(), p.x() + 1});
+  return regionFromSpans(std::move(spans));
+}
+
+namespace {
+
+std::vector<int> dashPattern(UINT style) {
+  switch (style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE: return {1, 1};
+    default: return {};
+  }
+}
+
+bool isWide(const HPEN__* pen) { return pen->width > 1; }
+
+void fillStrokePath(HDC__* dc, const QPainterPath& path) {
+  const HPEN__* pen = dc->state.pen;
+  QPainterPathStroker stroker;
+  stroker.setWidth(pen->width);
+  Qt::PenCapStyle cap = Qt::RoundCap;
+  if (pen->endCap == PS_ENDCAP_SQUARE) cap = Qt::SquareCap;
+  if (pen->endCap == PS_ENDCAP_FLAT) cap = Qt::FlatCap;
+  Qt::PenJoinStyle join = Qt::RoundJoin;
+  if (pen->join == PS_JOIN_BEVEL) join = Qt::BevelJoin;
+  if (pen->join == PS_JOIN_MITER) join = Qt::MiterJoin;
+  stroker.setCapStyle(cap);
+  stroker.setJoinStyle(join);
+  const QPainterPath outline = stroker.createStroke(path);
+  std::vector<std::vector<QPointF>> polygons;
+  for (const QPolygonF& poly : outline.toFillPolygons()) {
+    polygons.emplace_back(poly.begin(), poly.end());
+  }
+  paintRegion(dc, polygonRegion(polygons, WINDING), penPaint(dc));
+}
+
+}  // namespace
+
+void strokePolyline(HDC__* dc, const std::vector<QPoint>& points, bool closed) {
+  const HPEN__* pen = dc->state.pen;
+  if (!pen || pen->dashStyle() == PS_NULL || points.size() < 2) return;
+  if (isWide(pen)) {
+    // Pixel centres lie at +0.5, so a wide line is centred on its pixels.
+    QPainterPath path(QPointF(points[0]) + QPointF(0.5, 0.5));
+    for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(QPointF(points[i]) + QPointF(0.5, 0.5));
+    if (closed) path.closeSubpath();
+    fillStrokePath(dc, path);
+    return;
+  }
+  std::vector<QPoint> pixels;
+  const std::size_t segments = closed ? points.size() : points.size() - 1;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const QPoint& a = points[i];
+    const QPoint& b = points[(i + 1) % points.size()];
+    bresenham(a.x(), a.y(), b.x(), b.y(), pixels);
+  }
+  const std::vector<int> dashes = dashPattern(pen->dashStyle());
+  if (dashes.empty()) {
+    paintRegion(dc, pointsRegion(std::move(pixels)), penPaint(dc));
+    return;
+  }
+  // The style runs on across the segments of one call.
+  std::vector<QPoint> on, off;
+  std::size_t phase = 0;
+  int left = dashes[0];
+  for (const QPoint& p : pixels) {
+    (phase % 2 == 0 ? on : off).push_back(p);
+    if (--left == 0) {
+      phase = (phase + 1) % dashes.size();
+      left = dashes[phase];
+    }
+  }
+  paintRegion(dc, pointsRegion(std::move(on)), penPaint(dc));
+  if (dc->state.bkMode == OPAQUE) {
+    paintRegion(dc, pointsRegion(std::move(off)), solidPaint(toPixel(dc->state.bkColor), dc->state.rop2));
+  }
+}
+
+void strokeFloatPath(HDC__* dc, const std::vector<PathFigure>& figures) {
+  const HPEN__* pen = dc->state.pen;
+  if (!pen || pen->dashStyle() == PS_NULL) return;
+  const QPointF offset = QPointF(surfaceOffset(dc));
+  if (isWide(pen)) {
+    QPainterPath path;
+    for (const PathFigure& f : figures) {
+      if (f.points.empty()) continue;
+      path.moveTo(f.points[0] + offset + QPointF(0.5, 0.5));
+      for (std::size_t i = 1; i < f.points.size(); ++i) path.lineTo(f.points[i] + offset + QPointF(0.5, 0.5));
+      if (f.closed) path.closeSubpath();
+    }
+    fillStrokePath(dc, path);
+    return;
+  }
+  for (const PathFigure& f : figures) {
+    std::vector<QPoint> pts;
+    for (const QPointF& p : f.points) {
+      const QPoint q((p + offset).toPoint());
+      if (pts.empty() || pts.back() != q) pts.push_back(q);
+    }
+    if (pts.size() == 1) pts.push_back(pts[0]);
+    strokePolyline(dc, pts, f.closed);
+  }
+}
+
+double screenAngle(const QRectF& box, double x, double y) {
+  // Counter-clockwise on the screen, so y grows downwards and is negated.
+  const QPointF c = box.center();
+  const double rx = std::max(box.width() / 2.0, 1e-9);
+  const double ry = std::max(box.height() / 2.0, 1e-9);
+  return std::atan2(-(y - c.y()) / ry, (x - c.x()) / rx);
+}
+
+std::vector<QPointF> ellipseArcPoints(const QRectF& box, double a0, double sweep) {
+  const QPointF c = box.center();
+  const double rx = box.width() / 2.0;
+  const double ry = box.height() / 2.0;
+  const double perimeter = std::abs(sweep) * std::max(rx, ry);
+  const int steps = std::max(2, static_cast<int>(std::ceil(perimeter / 2.0)));
+  std::vector<QPointF> points;
+  points.reserve(static_cast<std::size_t>(steps) + 1);
+  for (int i = 0; i <= steps; ++i) {
+    const double a = a0 + sweep * i / steps;
+    points.emplace_back(c.x() + rx * std::cos(a), c.y() - ry * std::sin(a));
+  }
+  return points;
+}
+
+}  // namespace kxgdi

@@ -1,0 +1,490 @@
+#include "winapi/gdi/GdiInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using namespace kxgdi;
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// ---- paths: shapes record figures in DC device coordinates.
+
+QPointF toPathPoint(const HDC__* dc, double x, double y) {
+  const QPoint d = deviceOffset(dc) - surfaceOffset(dc);
+  return QPointF(x + d.x(), y + d.y());
+}
+
+PathFigure& openFigure(HDC__* dc) {
+  if (dc->path.empty() || dc->path.back().closed) {
+    dc->path.push_back(PathFigure{{toPathPoint(dc, dc->state.position.x, dc->state.position.y)}, false});
+  }
+  return dc->path.back();
+}
+
+void recordClosed(HDC__* dc, const std::vector<QPointF>& logicalPoints) {
+  PathFigure f;
+  for (const QPointF& p : logicalPoints) f.points.push_back(toPathPoint(dc, p.x(), p.y()));
+  f.closed = true;
+  dc->path.push_back(std::move(f));
+}
+
+void recordLineTo(HDC__* dc, double x, double y) {
+  openFigure(dc).points.push_back(toPathPoint(dc, x, y));
+}
+
+// ---- helpers
+
+struct Box {
+  int l, t, r, b;  // half-open
+};
+
+Box boxOf(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  return Box{left, top, right, bottom};
+}
+
+Box offsetBox(Box b, QPoint d) { return Box{b.l + d.x(), b.t + d.y(), b.r + d.x(), b.b + d.y()}; }
+
+// The box the outline of a pen of width w covers: centred on the shape's
+// edge pixels, or inside the box for PS_INSIDEFRAME.
+Box penOuterBox(Box b, const HPEN__* pen) {
+  const int w = pen->width;
+  if (w <= 1 || pen->dashStyle() == PS_INSIDEFRAME) return b;
+  return Box{b.l - w / 2, b.t - w / 2, b.r - 1 - w / 2 + w, b.b - 1 - w / 2 + w};
+}
+
+Box deflate(Box b, int w) { return Box{b.l + w, b.t + w, b.r - w, b.b - w}; }
+
+bool hasPen(const HDC__* dc) { return dc->state.pen && dc->state.pen->dashStyle() != PS_NULL; }
+
+bool styledPen(const HPEN__* pen) {
+  const UINT s = pen->dashStyle();
+  return pen->width <= 1 && s != PS_SOLID && s != PS_INSIDEFRAME && s != PS_NULL;
+}
+
+// A closed shape whose pixel set comes from `spansOf(box)`: the brush fills
+// the inside, the pen its outline.
+template <typename SpansOf>
+void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
+                     const std::vector<QPointF>& outlineForStyles) {
+  const QPoint d = deviceOffset(dc);
+  const Box box = offsetBox(logical, d);
+  const Paint brush = brushPaint(dc, dc->state.brush);
+  if (!hasPen(dc)) {
+    // Without a pen GDI fills one pixel less to the right and bottom.
+    paintRegion(dc, regionFromSpans(spansOf(Box{box.l, box.t, box.r - 1, box.b - 1})), brush);
+    return;
+  }
+  const HPEN__* pen = dc->state.pen;
+  const Box outer = penOuterBox(box, pen);
+  const QRegion all = regionFromSpans(spansOf(outer));
+  const QRegion inside = pen->width <= 1 ? all - frameOf(all, 1, 1)
+                                         : regionFromSpans(spansOf(deflate(outer, pen->width)));
+  paintRegion(dc, inside, brush);
+  if (styledPen(pen)) {
+    std::vector<QPoint> pts;
+    for (const QPointF& p : outlineForStyles) pts.push_back((p + QPointF(d)).toPoint());
+    strokePolyline(dc, pts, true);
+  } else {
+    paintRegion(dc, all - inside, penPaint(dc));
+  }
+}
+
+Spans rectSpans(Box b) {
+  Spans s;
+  for (int y = b.t; y < b.b; ++y) {
+    if (b.r > b.l) s.push_back(Span{y, b.l, b.r});
+  }
+  return s;
+}
+
+std::vector<QPointF> rectOutline(Box b) {
+  return {QPointF(b.l, b.t), QPointF(b.r - 1, b.t), QPointF(b.r - 1, b.b - 1), QPointF(b.l, b.b - 1)};
+}
+
+// The outline of an ellipse through the pixel centres of the box.
+std::vector<QPointF> ellipseOutline(Box b) {
+  const QRectF pixels(b.l, b.t, b.r - b.l - 1, b.b - b.t - 1);
+  return ellipseArcPoints(pixels, 0, kTwoPi);
+}
+
+// Sweep from a0 to a1 in the DC's arc direction (radians, counter-clockwise
+// positive); equal angles make a full turn.
+double sweepOf(const HDC__* dc, double a0, double a1) {
+  double s = std::fmod(a1 - a0, kTwoPi);
+  if (dc->state.arcDirection == AD_COUNTERCLOCKWISE) {
+    if (s <= 1e-12) s += kTwoPi;
+    return s;
+  }
+  if (s >= -1e-12) s -= kTwoPi;
+  return s;
+}
+
+struct ArcGeometry {
+  QRectF box;  // continuous, logical
+  double a0 = 0;
+  double sweep = 0;
+  QPointF start, end;
+};
+
+ArcGeometry arcGeometry(const HDC__* dc, Box b, int xs, int ys, int xe, int ye) {
+  ArcGeometry g;
+  g.box = QRectF(b.l, b.t, b.r - b.l, b.b - b.t);
+  g.a0 = screenAngle(g.box, xs, ys);
+  g.sweep = sweepOf(dc, g.a0, screenAngle(g.box, xe, ye));
+  const auto pts = ellipseArcPoints(g.box, g.a0, g.sweep);
+  g.start = pts.front();
+  g.end = pts.back();
+  return g;
+}
+
+// A polygon that covers the angular sector of the arc well beyond the ellipse.
+std::vector<QPointF> sectorPolygon(const ArcGeometry& g, QPointF apex, QPointF d) {
+  const QPointF c = g.box.center();
+  const double grow = std::max(g.box.width(), g.box.height()) + 4;
+  const QRectF big(c.x() - grow, c.y() - grow, 2 * grow, 2 * grow);
+  std::vector<QPointF> poly{apex + d};
+  for (const QPointF& p : ellipseArcPoints(big, g.a0, g.sweep)) poly.push_back(p + d);
+  return poly;
+}
+
+enum class ArcShape { Pie, Chord };
+
+void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcShape shape) {
+  if (logical.r - logical.l < 1 || logical.b - logical.t < 1) return;
+  const ArcGeometry g = arcGeometry(dc, logical, xs, ys, xe, ye);
+  if (dc->pathOpen) {
+    std::vector<QPointF> pts;
+    if (shape == ArcShape::Pie) pts.push_back(g.box.center());
+    for (const QPointF& p : ellipseArcPoints(g.box, g.a0, g.sweep)) pts.push_back(p);
+    recordClosed(dc, pts);
+    return;
+  }
+  const QPointF d = QPointF(deviceOffset(dc));
+  const bool full = std::abs(g.sweep) >= kTwoPi - 1e-9;
+  auto spansOf = [&](Box b) {
+    const Spans ellipse = ellipseSpans(b.l, b.t, b.r, b.b);
+    if (full) return ellipse;
+    const QPointF apex = shape == ArcShape::Pie ? g.box.center() : g.start;
+    std::vector<QPointF> sector = sectorPolygon(g, apex, d);
+    if (shape == ArcShape::Chord) sector.push_back(g.end + d);
+    const QRegion cut = regionFromSpans(ellipse) & polygonRegion({sector}, WINDING);
+    Spans out;
+    for (const QRect& r : cut) {
+      for (int y = r.top(); y <= r.bottom(); ++y) out.push_back(Span{y, r.left(), r.right() + 1});
+    }
+    return out;
+  };
+  std::vector<QPointF> outline;
+  if (shape == ArcShape::Pie) outline.push_back(g.box.center());
+  for (const QPointF& p : ellipseArcPoints(g.box, g.a0, g.sweep)) outline.push_back(p);
+  drawClosedShape(dc, logical, spansOf, outline);
+}
+
+void strokeLogicalPolyline(HDC__* dc, const std::vector<QPointF>& logical, bool closed) {
+  const QPointF d = QPointF(deviceOffset(dc));
+  std::vector<QPoint> pts;
+  for (const QPointF& p : logical) {
+    const QPoint q = (p + d).toPoint();
+    if (pts.empty() || pts.back() != q) pts.push_back(q);
+  }
+  if (pts.size() == 1) return;
+  strokePolyline(dc, pts, closed);
+}
+
+// The open arc: with a thin solid pen, exactly the outline pixels of the
+// ellipse inside the arc's sector.
+void drawArcLine(HDC__* dc, const ArcGeometry& g, Box logical) {
+  const HPEN__* pen = dc->state.pen;
+  if (!hasPen(dc)) return;
+  const auto pts = ellipseArcPoints(g.box, g.a0, g.sweep);
+  if (pen->width > 1 || styledPen(pen)) {
+    std::vector<QPointF> centred;
+    for (const QPointF& p : pts) centred.push_back(p - QPointF(0.5, 0.5));
+    strokeLogicalPolyline(dc, centred, false);
+    return;
+  }
+  const QPoint d = deviceOffset(dc);
+  const Box b = offsetBox(logical, d);
+  const QRegion ellipse = regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b));
+  QRegion ring = frameOf(ellipse, 1, 1);
+  if (std::abs(g.sweep) < kTwoPi - 1e-9) ring &= polygonRegion({sectorPolygon(g, g.box.center(), QPointF(d))}, WINDING);
+  paintRegion(dc, ring, penPaint(dc));
+}
+
+}  // namespace
+
+BOOL LineTo(HDC dcHandle, int x, int y) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return FALSE;
+  if (dc->pathOpen) {
+    recordLineTo(dc, x, y);
+  } else {
+    const QPoint d = deviceOffset(dc);
+    const POINT from = dc->state.position;
+    strokePolyline(dc, {QPoint(from.x, from.y) + d, QPoint(x, y) + d}, false);
+  }
+  dc->state.position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL Polyline(HDC dcHandle, const POINT* points, int count) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc || !points || count < 2) return FALSE;
+  if (dc->pathOpen) {
+    PathFigure f;
+    for (int i = 0; i < count; ++i) f.points.push_back(toPathPoint(dc, points[i].x, points[i].y));
+    dc->path.push_back(std::move(f));
+    return TRUE;
+  }
+  const QPoint d = deviceOffset(dc);
+  std::vector<QPoint> pts;
+  for (int i = 0; i < count; ++i) pts.push_back(QPoint(points[i].x, points[i].y) + d);
+  strokePolyline(dc, pts, false);
+  return TRUE;
+}
+
+BOOL PolylineTo(HDC dcHandle, const POINT* points, int count) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc || !points || count < 1) return FALSE;
+  if (dc->pathOpen) {
+    for (int i = 0; i < count; ++i) recordLineTo(dc, points[i].x, points[i].y);
+  } else {
+    const QPoint d = deviceOffset(dc);
+    std::vector<QPoint> pts{QPoint(dc->state.position.x, dc->state.position.y) + d};
+    for (int i = 0; i < count; ++i) pts.push_back(QPoint(points[i].x, points[i].y) + d);
+    strokePolyline(dc, pts, false);
+  }
+  dc->state.position = points[count - 1];
+  return TRUE;
+}
+
+BOOL PolyPolygon(HDC dcHandle, const POINT* points, const INT* counts, int polygonCount) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc || !points || !counts || polygonCount < 1) return FALSE;
+  for (int i = 0; i < polygonCount; ++i) {
+    if (counts[i] < 2) return FALSE;
+  }
+  std::vector<std::vector<QPointF>> polygons;
+  const POINT* p = points;
+  for (int i = 0; i < polygonCount; ++i) {
+    std::vector<QPointF> poly;
+    for (int k = 0; k < counts[i]; ++k, ++p) poly.emplace_back(p->x, p->y);
+    polygons.push_back(std::move(poly));
+  }
+  if (dc->pathOpen) {
+    for (const auto& poly : polygons) recordClosed(dc, poly);
+    return TRUE;
+  }
+  const QPointF d = QPointF(deviceOffset(dc));
+  std::vector<std::vector<QPointF>> device = polygons;
+  for (auto& poly : device) {
+    for (QPointF& q : poly) q += d;
+  }
+  paintRegion(dc, polygonRegion(device, dc->state.polyFillMode), brushPaint(dc, dc->state.brush));
+  for (const auto& poly : polygons) strokeLogicalPolyline(dc, poly, true);
+  return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  return PolyPolygon(dc, points, &count, 1);
+}
+
+BOOL Rectangle(HDC dcHandle, int left, int top, int right, int bottom) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return FALSE;
+  const Box b = boxOf(left, top, right, bottom);
+  if (dc->pathOpen) {
+    recordClosed(dc, {QPointF(b.l, b.t), QPointF(b.r, b.t), QPointF(b.r, b.b), QPointF(b.l, b.b)});
+    return TRUE;
+  }
+  drawClosedShape(dc, b, rectSpans, rectOutline(b));
+  return TRUE;
+}
+
+BOOL RoundRect(HDC dcHandle, int left, int top, int right, int bottom, int width, int height) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return FALSE;
+  const Box b = boxOf(left, top, right, bottom);
+  if (dc->pathOpen) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(b.l, b.t, b.r - b.l, b.b - b.t), width / 2.0, height / 2.0);
+    for (const QPolygonF& poly : path.toSubpathPolygons()) {
+      recordClosed(dc, std::vector<QPointF>(poly.begin(), poly.end()));
+    }
+    return TRUE;
+  }
+  // The corner ellipse grows and shrinks with the pen as the box does.
+  auto spansOf = [&](Box x) { return roundRectSpans(x.l, x.t, x.r, x.b, width + (x.r - x.l) - (b.r - b.l), height + (x.b - x.t) - (b.b - b.t)); };
+  QPainterPath outlinePath;
+  outlinePath.addRoundedRect(QRectF(b.l, b.t, b.r - b.l - 1, b.b - b.t - 1), width / 2.0, height / 2.0);
+  const QPolygonF poly = outlinePath.toFillPolygon();
+  drawClosedShape(dc, b, spansOf, std::vector<QPointF>(poly.begin(), poly.end()));
+  return TRUE;
+}
+
+BOOL Ellipse(HDC dcHandle, int left, int top, int right, int bottom) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return FALSE;
+  const Box b = boxOf(left, top, right, bottom);
+  if (dc->pathOpen) {
+    recordClosed(dc, ellipseArcPoints(QRectF(b.l, b.t, b.r - b.l, b.b - b.t), 0, kTwoPi));
+    return TRUE;
+  }
+  drawClosedShape(dc, b, [](Box x) { return ellipseSpans(x.l, x.t, x.r, x.b); }, ellipseOutline(b));
+  return TRUE;
+}
+
+BOOL Pie(HDC dcHandle, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return FALSE;
+  drawArcShape(dc, boxOf(left, top, right, bottom), xs, ys, xe, ye, ArcShape::Pie);
+  return TRUE;
+}
+
+BOOL Chord(HDC dcHandle, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return FALSE;
+  drawArcShape(dc, boxOf(left, top, right, bottom), xs, ys, xe, ye, ArcShape::Chord);
+  return TRUE;
+}
+
+BOOL Arc(HDC dcHandle, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return FALSE;
+  const Box b = boxOf(left, top, right, bottom);
+  if (b.r - b.l < 1 || b.b - b.t < 1) return TRUE;
+  const ArcGeometry g = arcGeometry(dc, b, xs, ys, xe, ye);
+  if (dc->pathOpen) {
+    PathFigure f;
+    for (const QPointF& p : ellipseArcPoints(g.box, g.a0, g.sweep)) f.points.push_back(toPathPoint(dc, p.x(), p.y()));
+    dc->path.push_back(std::move(f));
+    return TRUE;
+  }
+  drawArcLine(dc, g, b);
+  return TRUE;
+}
+
+BOOL ArcTo(HDC dcHandle, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return FALSE;
+  const Box b = boxOf(left, top, right, bottom);
+  if (b.r - b.l < 1 || b.b - b.t < 1) return FALSE;
+  const ArcGeometry g = arcGeometry(dc, b, xs, ys, xe, ye);
+  const auto pts = ellipseArcPoints(g.box, g.a0, g.sweep);
+  if (dc->pathOpen) {
+    for (const QPointF& p : pts) recordLineTo(dc, p.x(), p.y());
+  } else {
+    const QPointF start = g.start - QPointF(0.5, 0.5);
+    const QPoint from(dc->state.position.x, dc->state.position.y);
+    strokeLogicalPolyline(dc, {QPointF(from), start}, false);
+    drawArcLine(dc, g, b);
+  }
+  const QPointF end = dc->pathOpen ? g.end : g.end - QPointF(0.5, 0.5);
+  dc->state.position = POINT{static_cast<LONG>(std::lround(end.x())), static_cast<LONG>(std::lround(end.y()))};
+  return TRUE;
+}
+
+BOOL AngleArc(HDC dcHandle, int x, int y, DWORD radius, float startAngle, float sweepAngle) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return FALSE;
+  const double r = radius;
+  const QRectF box(x - r, y - r, 2 * r, 2 * r);
+  const double a0 = startAngle * std::numbers::pi / 180.0;
+  const double sweep = sweepAngle * std::numbers::pi / 180.0;
+  const auto pts = ellipseArcPoints(box, a0, sweep);
+  if (dc->pathOpen) {
+    for (const QPointF& p : pts) recordLineTo(dc, p.x(), p.y());
+  } else {
+    std::vector<QPointF> line{QPointF(dc->state.position.x, dc->state.position.y)};
+    line.insert(line.end(), pts.begin(), pts.end());
+    strokeLogicalPolyline(dc, line, false);
+  }
+  dc->state.position = POINT{static_cast<LONG>(std::lround(pts.back().x())),
+                             static_cast<LONG>(std::lround(pts.back().y()))};
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- rectangles
+
+namespace {
+
+// FillRect also takes a system colour index + 1 in place of a brush.
+HBRUSH__* brushArgument(HBRUSH handle) {
+  const auto value = reinterpret_cast<std::uintptr_t>(handle);
+  if (value >= 1 && value <= static_cast<std::uintptr_t>(COLOR_COUNT)) {
+    return static_cast<HBRUSH__*>(GetSysColorBrush(static_cast<int>(value) - 1));
+  }
+  GdiObject* object = asObject(handle);
+  return object && object->type == OBJ_BRUSH ? static_cast<HBRUSH__*>(object) : nullptr;
+}
+
+QRegion deviceRect(const HDC__* dc, const RECT& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return {};
+  return QRegion(r.left, r.top, r.right - r.left, r.bottom - r.top).translated(deviceOffset(dc));
+}
+
+}  // namespace
+
+int FillRect(HDC dcHandle, const RECT* rect, HBRUSH brushHandle) {
+  HDC__* dc = asDC(dcHandle);
+  HBRUSH__* brush = brushArgument(brushHandle);
+  if (!dc || !rect || !brush) return 0;
+  Paint paint = brushPaint(dc, brush);
+  paint.rop2 = R2_COPYPEN;
+  paintRegion(dc, deviceRect(dc, *rect), paint);
+  return 1;
+}
+
+int FrameRect(HDC dcHandle, const RECT* rect, HBRUSH brushHandle) {
+  HDC__* dc = asDC(dcHandle);
+  HBRUSH__* brush = brushArgument(brushHandle);
+  if (!dc || !rect || !brush) return 0;
+  Paint paint = brushPaint(dc, brush);
+  paint.rop2 = R2_COPYPEN;
+  const QRegion box = deviceRect(dc, *rect);
+  paintRegion(dc, frameOf(box, 1, 1), paint);
+  return 1;
+}
+
+BOOL InvertRect(HDC dcHandle, const RECT* rect) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc || !rect) return FALSE;
+  paintRegion(dc, deviceRect(dc, *rect), solidPaint(0, R2_NOT));
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- pixels
+
+COLORREF SetPixel(HDC dcHandle, int x, int y, COLORREF color) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return CLR_INVALID;
+  const QPoint p = QPoint(x, y) + deviceOffset(dc);
+  if (!clipRegion(dc).contains(p)) return CLR_INVALID;
+  targetBitmap(dc)->row(p.y())[p.x()] = toPixel(color & 0xFFFFFF);
+  return color & 0xFFFFFF;
+}
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
+  return SetPixel(dc, x, y, color) != CLR_INVALID ? TRUE : FALSE;
+}
+
+COLORREF GetPixel(HDC dcHandle, int x, int y) {
+  HDC__* dc = asDC(dcHandle);
+  if (!dc) return CLR_INVALID;
+  const QPoint p = QPoint(x, y) + deviceOffset(dc);
+  if (!clipRegion(dc).contains(p)) return CLR_INVALID;
+  return toColorRef(targetBitmap(dc)->row(p.y())[p.x()]);
+}
+
+BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {
+  if (!proc) return FALSE;
+  std::vector<QPoint> points;
+  bresenham(x1, y1, x2, y2, points);
+  for (const QPoint& p : points) proc(p.x(), p.y(), data);
+  return TRUE;
+}
