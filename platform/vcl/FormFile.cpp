@@ -1,0 +1,38 @@
+// Form files of form classes: registered texts and RCDATA resources.
+#include <map>
+
+#include "vcl/Form.h"
+#include "vcl/rtl/SysUtils.h"
+#include "winapi/Windows.h"
+
+namespace {
+struct CaseInsensitiveLess {
+  bool operator()(const std::string& A, const std::string& B) const { return CompareText(A, B) < 0; }
+};
+std::map<std::string, std::string, CaseInsensitiveLess>& FormFiles() {
+  static std::map<std::string, std::string, CaseInsensitiveLess> files;
+  return files;
+}
+}  // namespace
+
+void RegisterFormFile(const std::string& FormClassName, const std::string& Text) {
+  FormFiles()[FormClassName] = Text;
+}
+
+void UnregisterFormFile(const std::string& FormClassName) { FormFiles().erase(FormClassName); }
+
+std::string FindFormFile(const std::string& FormClassName) {
+  auto it = FormFiles().find(FormClassName);
+  if (it != FormFiles().end()) return it->second;
+  HRSRC Resource = ::FindResource(nullptr, FormClassName.c_str(), RT_RCDATA);
+  if (!Resource) return {};
+  HGLOBAL Data = ::LoadResource(nullptr, Resource);
+  const auto* Bytes = static_cast<const char*>(::LockResource(Data));
+  if (!Bytes) return {};
+  return std::string(Bytes, ::SizeofResource(nullptr, Resource));
+}
+
+void TCustomForm::ReadFormText(const std::string& Text) {
+  (void)Text;
+  throw EReadError("Form files cannot be read yet: the form reader is missing");
+}
