@@ -82,7 +82,8 @@ TColor CheckTranslateColor(TColor Color) {
 TColor GetGradientColor(TColor StartColor, TColor EndColor, int Position, int Count) {
   const Channels start = ChannelsOf(static_cast<TColor>(ColorToRGB(StartColor)));
   const Channels end = ChannelsOf(static_cast<TColor>(ColorToRGB(EndColor)));
-  const int divisor = (Position + Count) / 2;
+  // The mean of two integers always fits; the sum itself may not.
+  const int divisor = static_cast<int>((std::int64_t(Position) + Count) / 2);
   if (divisor == 0) return ColorOf(start.r, start.g, start.b);
   return ColorOf(start.r + MulDiv(Position, end.r - start.r, divisor),
                  start.g + MulDiv(Position, end.g - start.g, divisor),
