@@ -32,10 +32,17 @@ using INT_PTR = std::intptr_t;
 using LONG_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
 using COLORREF = std::uint32_t;
+using HRESULT = std::int32_t;
+using LPINT = int*;
 using ATOM = std::uint16_t;
 
 inline constexpr BOOL FALSE = 0;
 inline constexpr BOOL TRUE = 1;
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 
 // Opaque handles.  Each kind is a distinct pointer type so that the compiler
 // catches a region passed where a brush is expected; as in Windows, the

@@ -1,0 +1,213 @@
+#include "winapi/Clock.h"
+#include "winapi/CommCtrl.h"
+#include "winapi/InputSimulator.h"
+#include "winapi/MessageQueue.h"
+#include "winapi/NonClient.h"
+#include "winapi/Messages.h"
+#include "winapi/SystemMetrics.h"
+#include "winapi/Window.h"
+#include "winapi/WindowClass.h"
+#include "winapi/WindowStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct ScrollRequest {
+  UINT message;
+  int code;
+  int pos;
+  friend bool operator==(const ScrollRequest&, const ScrollRequest&) = default;
+};
+
+std::vector<ScrollRequest>* g_requests = nullptr;
+
+LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_VSCROLL || message == WM_HSCROLL) && g_requests)
+    g_requests->push_back({message, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam))});
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class ScrollBarWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetInputState();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "ScrollBarTestWindow";
+    RegisterClass(&wc);
+    hwnd = CreateWindowEx(0, "ScrollBarTestWindow", "", WS_OVERLAPPED | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
+                          100, 100, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    g_requests = &requests;
+    PumpMessages();
+  }
+  void TearDown() override {
+    g_requests = nullptr;
+    DestroyWindow(hwnd);
+    PumpMessages();
+  }
+
+  // The vertical bar in screen coordinates.
+  RECT VerticalBarOnScreen() const {
+    NonClientLayout layout;
+    GetNonClientLayout(hwnd, &layout);
+    RECT w;
+    GetWindowRect(hwnd, &w);
+    RECT r = layout.vScroll;
+    return RECT{r.left + w.left, r.top + w.top, r.right + w.left, r.bottom + w.top};
+  }
+
+  void SetVertical(int maxPos, unsigned page, int pos) {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = maxPos;
+    si.nPage = page;
+    si.nPos = pos;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+  }
+
+  bool HasStyle(DWORD bit) const { return (GetWindowLong(hwnd, GWL_STYLE) & bit) != 0; }
+
+  HWND hwnd = nullptr;
+  std::vector<ScrollRequest> requests;
+};
+
+}  // namespace
+
+TEST_F(ScrollBarWindow, InfoIsClampedAsWindowsClampsIt) {
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = 99;
+  si.nPage = 500;  // more than the range holds
+  si.nPos = 50;
+  EXPECT_EQ(SetScrollInfo(hwnd, SB_HORZ, &si, FALSE), 0);
+  SCROLLINFO got;
+  got.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(hwnd, SB_HORZ, &got));
+  EXPECT_EQ(got.nPage, 100u);
+  EXPECT_EQ(got.nPos, 0);
+
+  SetVertical(99, 10, 1000);
+  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 90);
+  EXPECT_EQ(SetScrollPos(hwnd, SB_VERT, -5, FALSE), 90);
+  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 0);
+}
+
+TEST_F(ScrollBarWindow, ABarWithNothingToScrollHidesAndComesBack) {
+  RECT before;
+  GetClientRect(hwnd, &before);
+  SetVertical(0, 151, 0);  // as a scrolling control sets it when everything fits
+  EXPECT_FALSE(HasStyle(WS_VSCROLL));
+  RECT hidden;
+  GetClientRect(hwnd, &hidden);
+  EXPECT_EQ(hidden.right - before.right, GetSystemMetrics(SM_CXVSCROLL));
+
+  SetVertical(500, 101, 0);
+  EXPECT_TRUE(HasStyle(WS_VSCROLL));
+  RECT shown;
+  GetClientRect(hwnd, &shown);
+  EXPECT_EQ(shown.right, before.right);
+
+  SCROLLINFO keep;
+  keep.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+  keep.nMax = 0;
+  keep.nPage = 10;
+  SetScrollInfo(hwnd, SB_VERT, &keep, TRUE);
+  EXPECT_TRUE(HasStyle(WS_VSCROLL));
+}
+
+TEST_F(ScrollBarWindow, ArrowClickScrollsOneLineAndEnds) {
+  ManualClockScope clock;
+  SetVertical(500, 101, 0);
+  RECT bar = VerticalBarOnScreen();
+  SimulateClick(MouseButton::Left, bar.left + 5, bar.bottom - 5);
+  PumpMessages();
+  std::vector<ScrollRequest> expected{{WM_VSCROLL, SB_LINEDOWN, 0}, {WM_VSCROLL, SB_ENDSCROLL, 0}};
+  EXPECT_EQ(requests, expected);
+}
+
+TEST_F(ScrollBarWindow, HeldArrowRepeatsByTheClock) {
+  ManualClockScope clock;
+  SetVertical(500, 101, 0);
+  RECT bar = VerticalBarOnScreen();
+  SimulateMouseDown(MouseButton::Left, bar.left + 5, bar.top + 5);
+  PumpMessages();
+  AdvanceClock(249);
+  ASSERT_EQ(requests.size(), 1u);  // the press itself; the first repeat waits 250 ms
+  AdvanceClock(151);               // repeats at 250, 300, 350 and 400 ms
+  SimulateMouseUp(MouseButton::Left, bar.left + 5, bar.top + 5);
+  PumpMessages();
+  ASSERT_EQ(requests.size(), 6u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(requests[i].code, SB_LINEUP) << i;
+  EXPECT_EQ(requests[5].code, SB_ENDSCROLL);
+  AdvanceClock(500);
+  EXPECT_EQ(requests.size(), 6u);  // the repeat stopped with the release
+}
+
+TEST_F(ScrollBarWindow, PageAreasPageTowardsTheClick) {
+  SetVertical(500, 101, 200);
+  RECT bar = VerticalBarOnScreen();
+  SimulateClick(MouseButton::Left, bar.left + 5, bar.top + 20);
+  SimulateClick(MouseButton::Left, bar.left + 5, bar.bottom - 20);
+  PumpMessages();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].code, SB_PAGEUP);
+  EXPECT_EQ(requests[2].code, SB_PAGEDOWN);
+}
+
+TEST_F(ScrollBarWindow, ThumbDragTracksAndReportsA32BitTrackPosition) {
+  SetVertical(100000, 1001, 0);
+  RECT bar = VerticalBarOnScreen();
+  int x = bar.left + 5;
+  int grabY = bar.top + GetSystemMetrics(SM_CYVSCROLL) + 3;  // inside the thumb at the top
+  SimulateMouseDown(MouseButton::Left, x, grabY);
+  SimulateMouseMove(x, grabY + 60);
+  PumpMessages();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().code, SB_THUMBTRACK);
+  SCROLLINFO track;
+  track.fMask = SIF_TRACKPOS | SIF_POS;
+  ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &track));
+  EXPECT_GT(track.nTrackPos, 32767);
+  EXPECT_EQ(track.nPos, 0);  // the bar itself does not move the position
+  EXPECT_EQ(static_cast<WORD>(requests.back().pos), static_cast<WORD>(track.nTrackPos));
+  int tracked = track.nTrackPos;
+
+  SimulateMouseUp(MouseButton::Left, x, grabY + 60);
+  PumpMessages();
+  ASSERT_GE(requests.size(), 3u);
+  EXPECT_EQ(requests[requests.size() - 2].code, SB_THUMBPOSITION);
+  EXPECT_EQ(static_cast<WORD>(requests[requests.size() - 2].pos), static_cast<WORD>(tracked));
+  EXPECT_EQ(requests.back().code, SB_ENDSCROLL);
+  track.fMask = SIF_TRACKPOS;
+  GetScrollInfo(hwnd, SB_VERT, &track);
+  EXPECT_EQ(track.nTrackPos, 0);  // after the drag the track position is the position again
+}
+
+TEST_F(ScrollBarWindow, FlatPropertiesNeedInitializationAndShapeTheBar) {
+  int value = -1;
+  EXPECT_FALSE(FlatSB_SetScrollProp(hwnd, WSB_PROP_VSTYLE, FSB_FLAT_MODE, FALSE));
+  ASSERT_TRUE(InitializeFlatSB(hwnd));
+  EXPECT_TRUE(FlatSB_SetScrollProp(hwnd, WSB_PROP_VSTYLE, FSB_ENCARTA_MODE, TRUE));
+  EXPECT_TRUE(FlatSB_GetScrollProp(hwnd, WSB_PROP_VSTYLE, &value));
+  EXPECT_EQ(value, FSB_ENCARTA_MODE);
+  EXPECT_FALSE(FlatSB_SetScrollProp(hwnd, WSB_PROP_VSTYLE, 7, FALSE));
+  EXPECT_FALSE(FlatSB_SetScrollProp(hwnd, 0x8000, 1, FALSE));
+
+  // A bigger arrow button takes more of the bar: a click 25 pixels from the
+  // bottom now lands on the arrow rather than the page area.
+  SetVertical(500, 101, 0);
+  RECT bar = VerticalBarOnScreen();
+  ASSERT_TRUE(FlatSB_SetScrollProp(hwnd, WSB_PROP_CYVSCROLL, 30, TRUE));
+  SimulateClick(MouseButton::Left, bar.left + 5, bar.bottom - 25);
+  PumpMessages();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().code, SB_LINEDOWN);
+  EXPECT_EQ(UninitializeFlatSB(hwnd), S_OK);
+  EXPECT_FALSE(FlatSB_GetScrollProp(hwnd, WSB_PROP_VSTYLE, &value));
+}
