@@ -459,8 +459,9 @@ void JoinRows(const TPngData& image, std::vector<std::uint8_t>& raw, std::size_t
   }
 }
 
-bool WriteRaw(CodecContext& c, const TPngData& image, std::size_t rowBytes) {
+bool WriteRaw(CodecContext& c, const TPngData& image, std::size_t rowBytes, int level) {
   if (setjmp(png_jmpbuf(c.png))) return false;
+  png_set_compression_level(c.png, level < 0 ? 0 : level > 9 ? 9 : level);
   const TPngHeader& h = image.Header;
   png_set_write_fn(c.png, &c, WriteToVector, FlushNothing);
   png_set_IHDR(c.png, c.info, h.Width, h.Height, h.BitDepth, h.ColorType,
@@ -496,7 +497,7 @@ bool WriteRaw(CodecContext& c, const TPngData& image, std::size_t rowBytes) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const TPngData& image) {
+std::vector<std::uint8_t> EncodePng(const TPngData& image, int compressionLevel) {
   if (image.Empty()) throw EPNGError("An empty \"Portable Network Graphics\" image cannot be saved.");
   if (image.Header.ColorType == COLOR_PALETTE && image.Palette.empty())
     throw EPNGMissingPalette("This \"Portable Network Graphics\" image cannot be saved because it uses a palette but has none.");
@@ -510,7 +511,7 @@ std::vector<std::uint8_t> EncodePng(const TPngData& image) {
   WriteStructs guard{c};
   c.info = png_create_info_struct(c.png);
   if (!c.info) throw EOutOfResources("Out of memory while writing a PNG image");
-  if (!WriteRaw(c, image, rowBytes))
+  if (!WriteRaw(c, image, rowBytes, compressionLevel))
     throw EPNGError(std::string("This \"Portable Network Graphics\" image could not be written (") + c.message + ").");
   return output;
 }

@@ -112,5 +112,6 @@ std::vector<std::uint8_t> ReadPngFile(const TPngReadFunction& read);
 
 // Decodes a whole file held in memory (checked as ReadPngFile checks it).
 TPngData DecodePng(const std::uint8_t* data, std::size_t size);
-// Encodes an image; an empty one cannot be saved (EPNGError).
-std::vector<std::uint8_t> EncodePng(const TPngData& image);
+// Encodes an image with zlib's compression level 0..9; an empty image
+// cannot be saved (EPNGError).
+std::vector<std::uint8_t> EncodePng(const TPngData& image, int compressionLevel = 7);
