@@ -239,11 +239,14 @@ Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMo
   Spans spans;
   if (edges.empty()) return spans;
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  const int yStart = static_cast<int>(std::ceil(ymin - 0.5));
-  const int yEnd = static_cast<int>(std::ceil(ymax - 0.5));
+  // Pixel (x, y) sits at the integer point (x, y); an edge owns the rows
+  // from its top (included) to its bottom (excluded), and a span the
+  // columns from its left crossing (included) to its right one (excluded).
+  const int yStart = static_cast<int>(std::ceil(ymin));
+  const int yEnd = static_cast<int>(std::ceil(ymax));
   std::vector<std::pair<double, int>> crossings;
   for (int y = yStart; y < yEnd; ++y) {
-    const double yc = y + 0.5;
+    const double yc = y;
     crossings.clear();
     for (const Edge& e : edges) {
       if (e.y0 > yc) break;
@@ -253,8 +256,8 @@ Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMo
     }
     std::sort(crossings.begin(), crossings.end());
     auto addSpan = [&](double xa, double xb) {
-      const int x0 = static_cast<int>(std::ceil(xa - 0.5));
-      const int x1 = static_cast<int>(std::ceil(xb - 0.5));
+      const int x0 = static_cast<int>(std::ceil(xa));
+      const int x1 = static_cast<int>(std::ceil(xb));
       if (x1 > x0) spans.push_back(Span{y, x0, x1});
     };
     if (fillMode == WINDING) {
@@ -352,9 +355,8 @@ void strokePolyline(HDC__* dc, const std::vector<QPoint>& points, bool closed) {
   const HPEN__* pen = dc->state.pen;
   if (!pen || pen->dashStyle() == PS_NULL || points.size() < 2) return;
   if (isWide(pen)) {
-    // Pixel centres lie at +0.5, so a wide line is centred on its pixels.
-    QPainterPath path(QPointF(points[0]) + QPointF(0.5, 0.5));
-    for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(QPointF(points[i]) + QPointF(0.5, 0.5));
+    QPainterPath path{QPointF(points[0])};
+    for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(QPointF(points[i]));
     if (closed) path.closeSubpath();
     fillStrokePath(dc, path);
     return;
@@ -396,8 +398,8 @@ void strokeFloatPath(HDC__* dc, const std::vector<PathFigure>& figures) {
     QPainterPath path;
     for (const PathFigure& f : figures) {
       if (f.points.empty()) continue;
-      path.moveTo(f.points[0] + offset + QPointF(0.5, 0.5));
-      for (std::size_t i = 1; i < f.points.size(); ++i) path.lineTo(f.points[i] + offset + QPointF(0.5, 0.5));
+      path.moveTo(f.points[0] + offset);
+      for (std::size_t i = 1; i < f.points.size(); ++i) path.lineTo(f.points[i] + offset);
       if (f.closed) path.closeSubpath();
     }
     fillStrokePath(dc, path);

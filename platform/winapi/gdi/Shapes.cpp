@@ -68,9 +68,11 @@ bool styledPen(const HPEN__* pen) {
 
 // A closed shape whose pixel set comes from `spansOf(box)`: the brush fills
 // the inside, the pen its outline.
-template <typename SpansOf>
+// `edgesOf(box)` (device pixels) are always outline: the straight edges of
+// pies and chords.
+template <typename SpansOf, typename EdgesOf>
 void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
-                     const std::vector<QPointF>& outlineForStyles) {
+                     const std::vector<QPointF>& outlineForStyles, EdgesOf&& edgesOf) {
   const QPoint d = deviceOffset(dc);
   const Box box = offsetBox(logical, d);
   const Paint brush = brushPaint(dc, dc->state.brush);
@@ -82,7 +84,7 @@ void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
   const HPEN__* pen = dc->state.pen;
   const Box outer = penOuterBox(box, pen);
   const QRegion all = regionFromSpans(spansOf(outer));
-  const QRegion inside = pen->width <= 1 ? all - frameOf(all, 1, 1)
+  const QRegion inside = pen->width <= 1 ? all - frameOf(all, 1, 1) - edgesOf(outer)
                                          : regionFromSpans(spansOf(deflate(outer, pen->width)));
   paintRegion(dc, inside, brush);
   if (styledPen(pen)) {
@@ -92,6 +94,12 @@ void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
   } else {
     paintRegion(dc, all - inside, penPaint(dc));
   }
+}
+
+template <typename SpansOf>
+void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
+                     const std::vector<QPointF>& outlineForStyles) {
+  drawClosedShape(dc, logical, spansOf, outlineForStyles, [](Box) { return QRegion(); });
 }
 
 Spans rectSpans(Box b) {
@@ -124,6 +132,10 @@ double sweepOf(const HDC__* dc, double a0, double a1) {
   return s;
 }
 
+// A half-open box as a continuous ellipse box in pixel coordinates (pixel
+// (x, y) sits at the point (x, y)).
+QRectF pixelBox(Box b) { return QRectF(b.l - 0.5, b.t - 0.5, b.r - b.l, b.b - b.t); }
+
 struct ArcGeometry {
   QRectF box;  // continuous, logical
   double a0 = 0;
@@ -133,7 +145,7 @@ struct ArcGeometry {
 
 ArcGeometry arcGeometry(const HDC__* dc, Box b, int xs, int ys, int xe, int ye) {
   ArcGeometry g;
-  g.box = QRectF(b.l, b.t, b.r - b.l, b.b - b.t);
+  g.box = pixelBox(b);
   g.a0 = screenAngle(g.box, xs, ys);
   g.sweep = sweepOf(dc, g.a0, screenAngle(g.box, xe, ye));
   const auto pts = ellipseArcPoints(g.box, g.a0, g.sweep);
@@ -154,6 +166,22 @@ std::vector<QPointF> sectorPolygon(const ArcGeometry& g, QPointF apex, QPointF d
 
 enum class ArcShape { Pie, Chord };
 
+// The straight edges of a pie (radii to both ends) or chord, end points
+// included.
+QRegion edgePixels(const ArcGeometry& g, ArcShape shape) {
+  const QPoint centre = g.box.center().toPoint();
+  const QPoint start = g.start.toPoint();
+  const QPoint end = g.end.toPoint();
+  std::vector<QPoint> edges{start, end};
+  if (shape == ArcShape::Pie) {
+    bresenham(centre.x(), centre.y(), start.x(), start.y(), edges);
+    bresenham(centre.x(), centre.y(), end.x(), end.y(), edges);
+  } else {
+    bresenham(start.x(), start.y(), end.x(), end.y(), edges);
+  }
+  return pointsRegion(std::move(edges));
+}
+
 void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcShape shape) {
   if (logical.r - logical.l < 1 || logical.b - logical.t < 1) return;
   const ArcGeometry g = arcGeometry(dc, logical, xs, ys, xe, ye);
@@ -164,15 +192,19 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
     recordClosed(dc, pts);
     return;
   }
-  const QPointF d = QPointF(deviceOffset(dc));
+  const QPoint d = deviceOffset(dc);
   const bool full = std::abs(g.sweep) >= kTwoPi - 1e-9;
+  // The ellipse cut by the sector (pie) or the chord, plus the straight
+  // edges as lines through the pixels, so that the pen outlines them.
   auto spansOf = [&](Box b) {
     const Spans ellipse = ellipseSpans(b.l, b.t, b.r, b.b);
     if (full) return ellipse;
-    const QPointF apex = shape == ArcShape::Pie ? g.box.center() : g.start;
-    std::vector<QPointF> sector = sectorPolygon(g, apex, d);
-    if (shape == ArcShape::Chord) sector.push_back(g.end + d);
-    const QRegion cut = regionFromSpans(ellipse) & polygonRegion({sector}, WINDING);
+    const ArcGeometry dg = arcGeometry(dc, b, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
+    std::vector<QPointF> sector = sectorPolygon(dg, shape == ArcShape::Pie ? dg.box.center() : dg.start, QPointF());
+    if (shape == ArcShape::Chord) sector.push_back(dg.end);
+    const QRegion ellipseRegion = regionFromSpans(ellipse);
+    const QRegion cut = (ellipseRegion & polygonRegion({sector}, WINDING)) |
+                        (edgePixels(dg, shape) & ellipseRegion);
     Spans out;
     for (const QRect& r : cut) {
       for (int y = r.top(); y <= r.bottom(); ++y) out.push_back(Span{y, r.left(), r.right() + 1});
@@ -182,7 +214,12 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
   std::vector<QPointF> outline;
   if (shape == ArcShape::Pie) outline.push_back(g.box.center());
   for (const QPointF& p : ellipseArcPoints(g.box, g.a0, g.sweep)) outline.push_back(p);
-  drawClosedShape(dc, logical, spansOf, outline);
+  auto edgesOf = [&](Box b) {
+    if (full) return QRegion();
+    const ArcGeometry dg = arcGeometry(dc, b, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
+    return edgePixels(dg, shape) & regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b));
+  };
+  drawClosedShape(dc, logical, spansOf, outline, edgesOf);
 }
 
 void strokeLogicalPolyline(HDC__* dc, const std::vector<QPointF>& logical, bool closed) {
@@ -203,16 +240,21 @@ void drawArcLine(HDC__* dc, const ArcGeometry& g, Box logical) {
   if (!hasPen(dc)) return;
   const auto pts = ellipseArcPoints(g.box, g.a0, g.sweep);
   if (pen->width > 1 || styledPen(pen)) {
-    std::vector<QPointF> centred;
-    for (const QPointF& p : pts) centred.push_back(p - QPointF(0.5, 0.5));
-    strokeLogicalPolyline(dc, centred, false);
+    strokeLogicalPolyline(dc, pts, false);
     return;
   }
   const QPoint d = deviceOffset(dc);
   const Box b = offsetBox(logical, d);
   const QRegion ellipse = regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b));
   QRegion ring = frameOf(ellipse, 1, 1);
-  if (std::abs(g.sweep) < kTwoPi - 1e-9) ring &= polygonRegion({sectorPolygon(g, g.box.center(), QPointF(d))}, WINDING);
+  if (std::abs(g.sweep) < kTwoPi - 1e-9) {
+    ArcGeometry dg = g;
+    dg.box.translate(d);
+    dg.start += QPointF(d);
+    dg.end += QPointF(d);
+    ring &= polygonRegion({sectorPolygon(dg, dg.box.center(), QPointF())}, WINDING) |
+            edgePixels(dg, ArcShape::Pie);
+  }
   paintRegion(dc, ring, penPaint(dc));
 }
 
@@ -312,7 +354,7 @@ BOOL RoundRect(HDC dcHandle, int left, int top, int right, int bottom, int width
   const Box b = boxOf(left, top, right, bottom);
   if (dc->pathOpen) {
     QPainterPath path;
-    path.addRoundedRect(QRectF(b.l, b.t, b.r - b.l, b.b - b.t), width / 2.0, height / 2.0);
+    path.addRoundedRect(pixelBox(b), width / 2.0, height / 2.0);
     for (const QPolygonF& poly : path.toSubpathPolygons()) {
       recordClosed(dc, std::vector<QPointF>(poly.begin(), poly.end()));
     }
@@ -332,7 +374,7 @@ BOOL Ellipse(HDC dcHandle, int left, int top, int right, int bottom) {
   if (!dc) return FALSE;
   const Box b = boxOf(left, top, right, bottom);
   if (dc->pathOpen) {
-    recordClosed(dc, ellipseArcPoints(QRectF(b.l, b.t, b.r - b.l, b.b - b.t), 0, kTwoPi));
+    recordClosed(dc, ellipseArcPoints(pixelBox(b), 0, kTwoPi));
     return TRUE;
   }
   drawClosedShape(dc, b, [](Box x) { return ellipseSpans(x.l, x.t, x.r, x.b); }, ellipseOutline(b));
@@ -379,12 +421,11 @@ BOOL ArcTo(HDC dcHandle, int left, int top, int right, int bottom, int xs, int y
   if (dc->pathOpen) {
     for (const QPointF& p : pts) recordLineTo(dc, p.x(), p.y());
   } else {
-    const QPointF start = g.start - QPointF(0.5, 0.5);
     const QPoint from(dc->state.position.x, dc->state.position.y);
-    strokeLogicalPolyline(dc, {QPointF(from), start}, false);
+    strokeLogicalPolyline(dc, {QPointF(from), g.start}, false);
     drawArcLine(dc, g, b);
   }
-  const QPointF end = dc->pathOpen ? g.end : g.end - QPointF(0.5, 0.5);
+  const QPointF end = g.end;
   dc->state.position = POINT{static_cast<LONG>(std::lround(end.x())), static_cast<LONG>(std::lround(end.y()))};
   return TRUE;
 }
