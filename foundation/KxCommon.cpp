@@ -6,6 +6,108 @@ void TChangeablePersistent::Changed() {
   if (OnChange) OnChange(nullptr);
 }
 
+// ---- TKxCustomActionLink ---------------------------------------------------
+
+TKxCustomActionLink::TKxCustomActionLink(TObject* AClient) : TActionLink(AClient) {}
+
+void TKxCustomActionLink::SetAction(TBasicAction* Value) {
+  TActionLink::SetAction(Value);
+  if (OnActionChange) OnActionChange(Value);
+}
+
+void TKxCustomActionLink::SetCaption(const std::string& Value) {
+  if (OnCaptionChange) OnCaptionChange(Value);
+}
+
+void TKxCustomActionLink::SetChecked(bool Value) {
+  if (OnCheckedChange) OnCheckedChange(Value);
+}
+
+void TKxCustomActionLink::SetEnabled(bool Value) {
+  if (OnEnabledChange) OnEnabledChange(Value);
+}
+
+void TKxCustomActionLink::SetImageIndex(int Value) {
+  if (OnImageIndexChange) OnImageIndexChange(Value);
+}
+
+void TKxCustomActionLink::SetVisible(bool Value) {
+  if (OnVisibleChange) OnVisibleChange(Value);
+}
+
+bool TKxCustomActionLink::HasAnExecutionEvent() const {
+  return Action() && static_cast<bool>(Action()->GetOnExecute());
+}
+
+// ---- TKxActionedCollectionItem ----------------------------------------------
+
+// The handlers call the virtual setters, so a descendant's overrides get the
+// action's changes.
+TKxActionedCollectionItem::TKxActionedCollectionItem(TCollection* Collection)
+    : TCollectionItem(Collection), ActionLink(new TKxCustomActionLink(this)) {
+  ActionLink->OnActionChange = [this](TBasicAction* Action) { ActionChanged(Action); };
+  FCaption.clear();
+  ActionLink->CaptionLinked = true;
+  ActionLink->OnCaptionChange = [this](const TCaption& Value) { SetCaption(Value); };
+  FImageIndex = -1;
+  ActionLink->ImageIndexLinked = true;
+  ActionLink->OnImageIndexChange = [this](int Value) { SetImageIndex(Value); };
+  FVisible = true;
+  ActionLink->VisibleLinked = true;
+  ActionLink->OnVisibleChange = [this](bool Value) { SetVisible(Value); };
+  FEnabled = true;
+  ActionLink->EnabledLinked = true;
+  ActionLink->OnEnabledChange = [this](bool Value) { SetEnabled(Value); };
+  FChecked = false;
+  ActionLink->CheckedLinked = true;
+  ActionLink->OnCheckedChange = [this](bool Value) { SetChecked(Value); };
+}
+
+TKxActionedCollectionItem::~TKxActionedCollectionItem() { FreeAndNil(ActionLink); }
+
+void TKxActionedCollectionItem::SetCaption(const TCaption& Value) {
+  FCaption = Value;
+  ItemChanged();
+}
+
+void TKxActionedCollectionItem::SetImageIndex(int Value) {
+  FImageIndex = Value;
+  ItemChanged();
+}
+
+void TKxActionedCollectionItem::SetVisible(bool Value) {
+  FVisible = Value;
+  ItemChanged();
+}
+
+void TKxActionedCollectionItem::SetEnabled(bool Value) {
+  FEnabled = Value;
+  ItemChanged();
+}
+
+void TKxActionedCollectionItem::SetChecked(bool Value) {
+  FChecked = Value;
+  ItemChanged();
+}
+
+bool TKxActionedCollectionItem::Execute(TComponent* Target) {
+  return GetAction() ? ActionLink->Execute(Target) : false;
+}
+
+bool TKxActionedCollectionItem::ItemEnabled() {
+  return GetAction() ? FEnabled && ActionLink->HasAnExecutionEvent() : FEnabled;
+}
+
+void TKxActionedCollectionItem::ActionChanged(TBasicAction* Action) {
+  if (!Action) return;
+  TCustomAction* action = ObjectAs<TCustomAction>(Action);
+  SetCaption(action->Caption());
+  SetVisible(action->Visible());
+  SetImageIndex(action->ImageIndex());
+  SetEnabled(action->Enabled());
+  SetChecked(action->Checked());
+}
+
 // ---- TKxOrderedControlList ------------------------------------------------
 
 TKxOrderedControlList::TKxOrderedControlList() : Controls(new TList()) {}

@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "vcl/classes/ActnList.h"
+#include "vcl/classes/Collection.h"
 #include "vcl/classes/Component.h"
 #include "vcl/classes/TypInfo.h"
 #include "vcl/rtl/Lists.h"
-
-class TBasicAction;
 
 // ---- Shared enumerations, subranges and event types ----------------------
 
@@ -73,6 +73,99 @@ public:
 
 protected:
   ~TChangeablePersistent() override = default;
+};
+
+// ---- Action-linked collection items -------------------------------------------
+
+// The link of a TKxActionedCollectionItem: every change the action reports
+// goes to the matching handler, which the item installs.  The Is...Linked
+// answers are the flags, which the item sets.
+class TKxCustomActionLink : public TActionLink {
+  KX_CLASS(TKxCustomActionLink, TActionLink)
+public:
+  explicit TKxCustomActionLink(TObject* AClient);
+
+  // The framework's replacement first, then OnActionChange(Value).
+  void SetAction(TBasicAction* Value) override;
+
+  bool IsCaptionLinked() override { return CaptionLinked; }
+  bool IsCheckedLinked() override { return CheckedLinked; }
+  bool IsEnabledLinked() override { return EnabledLinked; }
+  bool IsImageIndexLinked() override { return ImageIndexLinked; }
+  bool IsVisibleLinked() override { return VisibleLinked; }
+
+  // Each passes Value to its handler when one is set, whatever the flags.
+  void SetCaption(const std::string& Value) override;
+  void SetChecked(bool Value) override;
+  void SetEnabled(bool Value) override;
+  void SetImageIndex(int Value) override;
+  void SetVisible(bool Value) override;
+
+  // An action is set and has an OnExecute handler.
+  bool HasAnExecutionEvent() const;
+
+  bool CaptionLinked = false;
+  TCaptionChangeEvent OnCaptionChange;
+  bool VisibleLinked = false;
+  bool ImageIndexLinked = false;
+  TIntegerChangeEvent OnImageIndexChange;
+  TBooleanChangeEvent OnVisibleChange;
+  TActionChangeEvent OnActionChange;
+  bool EnabledLinked = false;
+  TBooleanChangeEvent OnEnabledChange;
+  bool CheckedLinked = false;
+  TBooleanChangeEvent OnCheckedChange;
+
+protected:
+  ~TKxCustomActionLink() override = default;
+};
+
+// A collection item whose caption, image index and visible, enabled and
+// checked flags follow an action (a TCustomAction).  Descendants publish
+// the properties and override ItemChanged to repaint their owner.
+class TKxActionedCollectionItem : public TCollectionItem {
+  KX_CLASS(TKxActionedCollectionItem, TCollectionItem)
+public:
+  explicit TKxActionedCollectionItem(TCollection* Collection);
+
+  // Called after every setter, also when the value did not change.
+  virtual void ItemChanged() {}
+  virtual void SetCaption(const TCaption& Value);
+  virtual void SetImageIndex(int Value);
+  virtual void SetVisible(bool Value);
+  virtual void SetEnabled(bool Value);
+  virtual void SetChecked(bool Value);
+  // The link's execution with Target when an action is set; else false.
+  virtual bool Execute(TComponent* Target);
+  // Enabled, and with an action also an OnExecute handler on it.
+  virtual bool ItemEnabled();
+
+  const TCaption& GetCaption() const { return FCaption; }
+  int GetImageIndex() const { return FImageIndex; }
+  bool GetVisible() const { return FVisible; }
+  bool GetEnabled() const { return FEnabled; }
+  bool GetChecked() const { return FChecked; }
+  // The setter behind a published ImageIndex.
+  void Set_ImageIndex(const int Value) { SetImageIndex(Value); }
+
+  TBasicAction* GetAction() const { return ActionLink->Action(); }
+  void SetAction(TBasicAction* Value) { ActionLink->SetAction(Value); }
+  // The link's handler for a new action: copies Caption, Visible,
+  // ImageIndex, Enabled and Checked through the setters.  Raises
+  // EInvalidCast for an action that is not a TCustomAction (the link has
+  // switched by then).  A cleared action leaves the values as they are.
+  void ActionChanged(TBasicAction* Action);
+
+  TKxCustomActionLink* ActionLink;
+
+protected:
+  ~TKxActionedCollectionItem() override;
+
+  TCaption FCaption;
+  TImageIndex FImageIndex = -1;
+  bool FVisible = true;
+  bool FEnabled = true;
+  bool FChecked = false;
 };
 
 // ---- Sortable controls ------------------------------------------------------
