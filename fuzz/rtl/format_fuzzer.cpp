@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   try {
     const std::string text = Format(fmt, args);
     // Padding is bounded: the result cannot be absurdly larger than asked.
-    if (text.size() > fmt.size() * ((1u << 20) + 400) + 1024) std::abort();
+    if (text.size() > fmt.size() * (65535 + 400) + 1024) std::abort();
   } catch (const EConvertError&) {
   }
   (void)FormatFloat(fmt, value);

@@ -156,7 +156,7 @@ namespace {
 
 // Widths and precisions beyond this are treated as a bad format rather than
 // an attempt to allocate gigabytes of padding.
-constexpr int kMaxFormatWidth = 1 << 20;
+constexpr int kMaxFormatWidth = 65535;
 
 // Cuts S to at most Max bytes without splitting a UTF-8 sequence.
 std::string_view Utf8Prefix(std::string_view S, int Max) {

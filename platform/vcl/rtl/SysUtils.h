@@ -96,8 +96,8 @@ extern TFormatSettings FormatSettings;
 // index, width and precision may be "*" (taken from the next argument) and
 // type is one of d u x e f g n m p s (either case), plus "%%".  A missing
 // argument raises EConvertError "No argument for format '%s'", a bad
-// specifier or a mismatched argument EConvertError
-// "Format '%s' invalid or incompatible with argument".
+// specifier, a mismatched argument or a width or precision above 65535
+// EConvertError "Format '%s' invalid or incompatible with argument".
 std::string Format(std::string_view Fmt, std::span<const TVarRec> Args,
                    const TFormatSettings& Settings);
 std::string Format(std::string_view Fmt, std::span<const TVarRec> Args);

@@ -88,6 +88,11 @@ TEST(Format, ReadsNaturallyWithBracesOrPlainArguments) {
   EXPECT_EQ(Format("%d", Green), "1");
 }
 
+TEST(Format, WidthAndPrecisionUpToTheLimit) {
+  EXPECT_EQ(Format("%*d", {65535, 1}).size(), 65535u);
+  EXPECT_EQ(Format("%.65535d", {1}).size(), 65535u);
+}
+
 TEST(Format, UsesTheGivenSettings) {
   TFormatSettings german;
   german.DecimalSeparator = ',';
@@ -135,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFormat{"%d", {'c'}}, BadFormat{"%*d", {"w", 1}}, BadFormat{"%q", {1}},
                       BadFormat{"%", {1}}, BadFormat{"%5", {1}}, BadFormat{"%d %d", {1}},
                       BadFormat{"%3:d", {1, 2}}, BadFormat{"%d", {}},
-                      BadFormat{"%99999999999d", {1}}, BadFormat{"%*d", {1 << 30, 1}}));
+                      BadFormat{"%99999999999d", {1}}, BadFormat{"%*d", {65536, 1}}, BadFormat{"%.65536d", {1}}));
 
 TEST(ExceptionCreateFmt, MakesTheNamedClassWithAFormattedMessage) {
   try {
