@@ -1,0 +1,203 @@
+// Keyboard focus, activation, mouse capture, key state and mouse tracking.
+#include "winapi/WindowManagerInternal.h"
+#include "winapi/InputInternal.h"
+#include "winapi/InputSimulator.h"
+#include "winapi/MessageQueueInternal.h"
+
+using namespace kxwm;
+
+namespace kxwm {
+
+InputState& input() {
+  static InputState state;
+  return state;
+}
+
+void windowGoingAway(WindowObject* w) {
+  WindowManager& state = wm();
+  HWND hwnd = w->handle;
+  if (state.focus == hwnd) {
+    state.focus = nullptr;
+    callProc(w, WM_KILLFOCUS, 0, 0);
+  }
+  if (state.capture == hwnd) {
+    state.capture = nullptr;
+    callProc(w, WM_CAPTURECHANGED, 0, 0);
+    if (host()) host()->CaptureChanged(nullptr);
+  }
+  InputState& in = input();
+  if (in.tracking == hwnd) in.tracking = nullptr;
+  if (in.under == hwnd) in.under = nullptr;
+  killWindowTimers(hwnd);
+  dropInputFor(hwnd);
+}
+
+HWND keyboardTarget() {
+  WindowManager& state = wm();
+  if (fromHandle(state.focus)) return state.focus;
+  if (fromHandle(state.active)) return state.active;
+  return nullptr;
+}
+
+}  // namespace kxwm
+
+HWND SetFocus(HWND hwnd) {
+  WindowManager& state = wm();
+  WindowObject* w = nullptr;
+  if (hwnd) {
+    w = fromHandle(hwnd);
+    if (!w || w == desktopWindow()) return nullptr;
+    WindowObject* top = topLevelOf(w);
+    if (top && state.active != top->handle && !top->messageOnly) {
+      SetActiveWindow(top->handle);
+      if (!fromHandle(hwnd)) return nullptr;
+    }
+  }
+  HWND old = state.focus;
+  if (old == hwnd) return old;
+  if (WindowObject* o = fromHandle(old)) {
+    callProc(o, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (state.focus != old) return old;  // the handler moved the focus itself
+  }
+  state.focus = fromHandle(hwnd) ? hwnd : nullptr;
+  if (state.focus) sendTo(state.focus, WM_SETFOCUS, reinterpret_cast<WPARAM>(fromHandle(old) ? old : nullptr), 0);
+  return fromHandle(old) ? old : nullptr;
+}
+
+HWND GetFocus() { return fromHandle(wm().focus) ? wm().focus : nullptr; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  WindowManager& state = wm();
+  if (hwnd) {
+    WindowObject* w = fromHandle(hwnd);
+    if (!w || w == desktopWindow()) return nullptr;
+    WindowObject* top = topLevelOf(w);
+    hwnd = top ? top->handle : nullptr;
+  }
+  HWND old = fromHandle(state.active) ? state.active : nullptr;
+  if (old == hwnd) return old;
+  state.active = hwnd;
+  if (old) {
+    sendTo(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
+    sendTo(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0),
+           reinterpret_cast<LPARAM>(hwnd));
+  }
+  if (hwnd && state.active == hwnd) {
+    sendTo(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
+    sendTo(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd) ? 1 : 0),
+           reinterpret_cast<LPARAM>(old));
+  } else if (!hwnd) {
+    SetFocus(nullptr);
+  }
+  if (host()) host()->ActiveWindowChanged(state.active);
+  return old;
+}
+
+HWND GetActiveWindow() { return fromHandle(wm().active) ? wm().active : nullptr; }
+HWND GetForegroundWindow() { return GetActiveWindow(); }
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  if (!fromHandle(hwnd)) return FALSE;
+  SetActiveWindow(hwnd);
+  return TRUE;
+}
+
+HWND SetCapture(HWND hwnd) {
+  WindowManager& state = wm();
+  HWND old = fromHandle(state.capture) ? state.capture : nullptr;
+  if (hwnd && !fromHandle(hwnd)) return old;
+  state.capture = hwnd;
+  if (old && old != hwnd) sendTo(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  if (host() && old != hwnd) host()->CaptureChanged(hwnd);
+  return old;
+}
+
+BOOL ReleaseCapture() {
+  WindowManager& state = wm();
+  HWND old = state.capture;
+  state.capture = nullptr;
+  if (fromHandle(old)) {
+    sendTo(old, WM_CAPTURECHANGED, 0, 0);
+    if (host()) host()->CaptureChanged(nullptr);
+  }
+  return TRUE;
+}
+
+HWND GetCapture() { return fromHandle(wm().capture) ? wm().capture : nullptr; }
+
+namespace {
+
+SHORT keyStateValue(const BYTE* keys, int vk) {
+  if (vk < 0 || vk > 255) return 0;
+  SHORT value = 0;
+  if (keys[vk] & 0x80) value = static_cast<SHORT>(0x8000 | value);
+  if (keys[vk] & 0x01) value = static_cast<SHORT>(value | 0x0001);
+  return value;
+}
+
+}  // namespace
+
+SHORT GetKeyState(int virtualKey) { return keyStateValue(input().syncKeys, virtualKey); }
+SHORT GetAsyncKeyState(int virtualKey) {
+  return static_cast<SHORT>(keyStateValue(input().asyncKeys, virtualKey) & 0x8000);
+}
+
+BOOL GetKeyboardState(BYTE* keyState) {
+  if (!keyState) return FALSE;
+  for (int i = 0; i < 256; ++i) keyState[i] = input().syncKeys[i];
+  return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT point) {
+  if (!point) return FALSE;
+  *point = input().cursor;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  SimulateMouseMove(x, y);
+  return TRUE;
+}
+
+namespace {
+
+bool pointerInside(HWND hwnd, bool nonClient) {
+  InputState& in = input();
+  if (in.under != hwnd) return false;
+  return nonClient ? in.underHit != HTCLIENT && in.underHit != HTNOWHERE
+                   : in.underHit == HTCLIENT;
+}
+
+}  // namespace
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) return FALSE;
+  InputState& in = input();
+  if (track->dwFlags & TME_QUERY) {
+    track->dwFlags = in.tracking ? in.trackingFlags : 0;
+    track->hwndTrack = in.tracking;
+    return TRUE;
+  }
+  if (!fromHandle(track->hwndTrack)) return FALSE;
+  const bool nonClient = (track->dwFlags & TME_NONCLIENT) != 0;
+  if (track->dwFlags & TME_CANCEL) {
+    if (in.tracking == track->hwndTrack) in.tracking = nullptr;
+    return TRUE;
+  }
+  if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+  if (!pointerInside(track->hwndTrack, nonClient)) {
+    PostMessage(track->hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+    return TRUE;
+  }
+  in.tracking = track->hwndTrack;
+  in.trackingFlags = track->dwFlags & (TME_LEAVE | TME_NONCLIENT);
+  return TRUE;
+}
+
+BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT track) { return TrackMouseEvent(track); }
+
+BOOL SwapMouseButton(BOOL swap) {
+  const bool old = input().swapButtons;
+  input().swapButtons = swap != FALSE;
+  return old ? TRUE : FALSE;
+}
