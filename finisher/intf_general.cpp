@@ -38,7 +38,14 @@ std::string TLibraryList::PathOf(const std::string& Name) const {
 }
 
 HMODULE TLibraryList::Load(const std::string& Name) {
-  HMODULE handle = LoadLibraryA(PathOf(Name).c_str());
+  // Only an absolute path: a relative one would go through the current
+  // folder or the loader's search path.
+  std::string path = PathOf(Name);
+  if (path.empty() || path[0] != '/') {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  HMODULE handle = LoadLibraryA(path.c_str());
   if (!handle) return nullptr;
   names_.push_back(Name);
   handles_.push_back(handle);

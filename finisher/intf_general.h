@@ -16,7 +16,8 @@
 class TLibraryList {
 public:
   // A name without a folder is loaded from Folder (the finisher's own
-  // folder), never through the current folder or a search path.
+  // folder), never through the current folder or a search path: a name
+  // that does not resolve to an absolute path is not loaded at all.
   explicit TLibraryList(std::string Folder);
   ~TLibraryList();
   TLibraryList(const TLibraryList&) = delete;

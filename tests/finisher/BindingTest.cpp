@@ -94,6 +94,12 @@ TEST(TLibraryList, LoadsPlainNamesFromItsFolderOnly) {
   std::filesystem::current_path(current.Path());
   TLibraryList elsewhere(empty.Path());
   EXPECT_EQ(elsewhere.Get("helper.dll"), nullptr);
+  // Without a folder (the program's own path unknown) nothing relative
+  // loads, not even the copy in the current folder.
+  TLibraryList noFolder("");
+  EXPECT_EQ(noFolder.Get("./helper.dll"), nullptr);
+  EXPECT_EQ(noFolder.Get("helper.dll"), nullptr);
+  EXPECT_EQ(noFolder.Count(), 0);
   std::filesystem::current_path(saved);
 }
 
