@@ -7,8 +7,8 @@
 
 extern "C" {
 // Bounds of the section that KX_UNIT fills, provided by the linker.
-extern TKxUnitRecord __start_kx_units[] __attribute__((visibility("hidden")));
-extern TKxUnitRecord __stop_kx_units[] __attribute__((visibility("hidden")));
+extern TKxUnitRecord* const __start_kx_units[] __attribute__((visibility("hidden")));
+extern TKxUnitRecord* const __stop_kx_units[] __attribute__((visibility("hidden")));
 }
 
 namespace {

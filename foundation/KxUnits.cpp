@@ -6,14 +6,16 @@ namespace {
 
 enum UnitState { usPending = 0, usInitializing = 1, usInitialized = 2 };
 
-TKxUnitRecord* FindUnit(TKxUnitRecord* first, TKxUnitRecord* last, const char* name) {
-  for (TKxUnitRecord* unit = first; unit != last; ++unit)
-    if (std::strcmp(unit->Name, name) == 0) return unit;
+using UnitRange = TKxUnitRecord* const*;
+
+TKxUnitRecord* FindUnit(UnitRange first, UnitRange last, const char* name) {
+  for (UnitRange unit = first; unit != last; ++unit)
+    if (std::strcmp((*unit)->Name, name) == 0) return *unit;
   return nullptr;
 }
 
 // Depth-first: dependencies before the unit itself.
-void Visit(TKxUnitRecord* unit, TKxUnitRecord* first, TKxUnitRecord* last, TKxUnitRecord*& chain) {
+void Visit(TKxUnitRecord* unit, UnitRange first, UnitRange last, TKxUnitRecord*& chain) {
   if (unit->State != usPending) return;
   unit->State = usInitializing;
   for (const char* const* name = unit->Dependencies; name && *name; ++name)
@@ -26,8 +28,8 @@ void Visit(TKxUnitRecord* unit, TKxUnitRecord* first, TKxUnitRecord* last, TKxUn
 
 }  // namespace
 
-TKxUnitRecord* KxInitializeUnits(TKxUnitRecord* first, TKxUnitRecord* last, TKxUnitRecord* chain) {
-  for (TKxUnitRecord* unit = first; unit != last; ++unit) Visit(unit, first, last, chain);
+TKxUnitRecord* KxInitializeUnits(TKxUnitRecord* const* first, TKxUnitRecord* const* last, TKxUnitRecord* chain) {
+  for (UnitRange unit = first; unit != last; ++unit) Visit(*unit, first, last, chain);
   return chain;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,26 @@ TKxUnitRecord Unit(const char* name, const char* const* deps, void (*init)(), vo
   return {name, deps, init, fini, 0, nullptr};
 }
 
+// The section of the library holds pointers to the records.
+template <std::size_t N>
+std::array<TKxUnitRecord*, N> Entries(TKxUnitRecord (&units)[N]) {
+  std::array<TKxUnitRecord*, N> entries;
+  for (std::size_t i = 0; i < N; ++i) entries[i] = &units[i];
+  return entries;
+}
+
 TEST(UnitInitialization, RunsDependenciesFirstOnceEachAndFinalizesInReverse) {
   journal.clear();
   // Listed out of order on purpose: D needs A and C, A needs B.
   TKxUnitRecord units[] = {Unit("D", kNeedsAC, Init<'D'>, Fini<'D'>), Unit("A", kNeedsB, Init<'A'>, Fini<'A'>),
                            Unit("C", kNeedsOutside, Init<'C'>, nullptr), Unit("B", kNone, Init<'B'>, Fini<'B'>),
                            Unit("N", nullptr, nullptr, Fini<'N'>)};
-  TKxUnitRecord* chain = KxInitializeUnits(std::begin(units), std::end(units));
+  auto entries = Entries(units);
+  TKxUnitRecord* chain = KxInitializeUnits(entries.data(), entries.data() + entries.size());
   EXPECT_EQ(journal, (std::vector<std::string>{"init B", "init A", "init C", "init D"}));
 
   // A second run initializes nothing again.
-  EXPECT_EQ(KxInitializeUnits(std::begin(units), std::end(units), chain), chain);
+  EXPECT_EQ(KxInitializeUnits(entries.data(), entries.data() + entries.size(), chain), chain);
   EXPECT_EQ(journal.size(), 4u);
 
   journal.clear();
@@ -45,14 +55,15 @@ TEST(UnitInitialization, RunsDependenciesFirstOnceEachAndFinalizesInReverse) {
 
   // Finalized units can be initialized again (the library loaded anew).
   journal.clear();
-  KxFinalizeUnits(KxInitializeUnits(std::begin(units), std::end(units)));
+  KxFinalizeUnits(KxInitializeUnits(entries.data(), entries.data() + entries.size()));
   EXPECT_EQ(journal.size(), 8u);
 }
 
 TEST(UnitInitialization, ACycleIsBrokenWhereItCloses) {
   journal.clear();
   TKxUnitRecord units[] = {Unit("D", kNeedsE, Init<'D'>, Fini<'D'>), Unit("E", kNeedsD, Init<'E'>, Fini<'E'>)};
-  TKxUnitRecord* chain = KxInitializeUnits(std::begin(units), std::end(units));
+  auto entries = Entries(units);
+  TKxUnitRecord* chain = KxInitializeUnits(entries.data(), entries.data() + entries.size());
   EXPECT_EQ(journal, (std::vector<std::string>{"init E", "init D"}));
   journal.clear();
   KxFinalizeUnits(chain);
