@@ -97,6 +97,7 @@ HDC GdiCreateSurfaceDC(HBITMAP surface, POINT origin, HRGN visible) {
   HDC__* dc = newDC(OBJ_DC);
   dc->surface = bitmap;
   retain(bitmap);
+  ++bitmap->surfaceRefs;
   GdiSetSurfaceDCVisible(dc, origin, visible);
   return dc;
 }
@@ -124,6 +125,7 @@ BOOL DeleteDC(HDC dcHandle) {
   if (!dc) return FALSE;
   for (const DCState& s : dc->saved) releaseState(s);
   releaseState(dc->state);
+  if (dc->surface) --dc->surface->surfaceRefs;
   release(dc->surface);
   unregisterDC(dc, dc->type);
   delete dc;

@@ -79,6 +79,7 @@ struct HBITMAP__ : kxgdi::GdiObject {
   int height = 0;
   int declaredBitsPixel = 32;
   bool dibSection = false;
+  int surfaceRefs = 0;  // window DCs drawing into it (not exclusive)
   bool topDown = true;
   std::unique_ptr<std::uint8_t[]> memory;
   std::ptrdiff_t stride = 0;      // bytes from row y to row y + 1 (negative bottom-up)

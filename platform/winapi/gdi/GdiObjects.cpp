@@ -466,7 +466,7 @@ HGDIOBJ SelectObject(HDC dcHandle, HGDIOBJ handle) {
       if (dc->type != OBJ_MEMDC) return nullptr;
       auto* bitmap = static_cast<HBITMAP__*>(object);
       // A bitmap lives in one memory DC at a time (other than this one).
-      if (bitmap != st.bitmap && bitmap->selections > 0 && !bitmap->permanent) {
+      if (bitmap != st.bitmap && bitmap->selections - bitmap->surfaceRefs > 0 && !bitmap->permanent) {
         bool ownedHere = false;
         for (const DCState& s : dc->saved) ownedHere |= s.bitmap == bitmap;
         if (!ownedHere) return nullptr;

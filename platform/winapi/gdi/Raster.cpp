@@ -172,8 +172,11 @@ QRegion regionFromSpans(Spans spans) {
 Spans ellipseSpans(int left, int top, int right, int bottom) {
   Spans spans;
   if (right <= left || bottom <= top) return spans;
-  const double a = (right - left) / 2.0;
-  const double b = (bottom - top) / 2.0;
+  // Pixel centres are tested against the ellipse of the box with radii a
+  // quarter pixel short, which keeps small ellipses round (a 3 x 3 box gives
+  // a plus, not a square) and large ones full to their box.
+  const double a = std::max(0.25, (right - left) / 2.0 - 0.25);
+  const double b = std::max(0.25, (bottom - top) / 2.0 - 0.25);
   const double cx = (left + right) / 2.0;
   const double cy = (top + bottom) / 2.0;
   for (int y = top; y < bottom; ++y) {
