@@ -1,0 +1,377 @@
+// Update regions, WM_PAINT order, erasing, clipping in the backing bitmap,
+// window regions, scrolling and printing.
+#include <gtest/gtest.h>
+
+#include "window_test_support.h"
+
+using namespace wintest;
+using Log = std::vector<std::string>;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGrey = RGB(50, 50, 50);
+
+// A shown top-level window with everything painted once.
+HWND shownTop(TestWindows& t, const char* name, DWORD extraStyle = 0, int w = 200, int h = 150) {
+  HWND top = t.create(name, WS_POPUP | extraStyle, 0, 0, w, h);
+  ShowWindow(top, SW_SHOWNA);
+  return top;
+}
+
+}  // namespace
+
+TEST(PaintOrder, ParentsPaintBeforeChildrenAndOnlyWhenTheQueueIsEmpty) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND a = t.create("a", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top);
+  t.create("a1", WS_CHILD | WS_VISIBLE, 5, 5, 10, 10, a);
+  t.create("b", WS_CHILD | WS_VISIBLE, 100, 10, 50, 50, top);
+  t.record({WM_PAINT, WM_ERASEBKGND, WM_USER});
+  PostMessage(top, WM_USER, 0, 0);
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"top:WM_USER", "top:WM_PAINT", "top:WM_ERASEBKGND", "a:WM_PAINT",
+                          "a:WM_ERASEBKGND", "a1:WM_PAINT", "a1:WM_ERASEBKGND", "b:WM_PAINT",
+                          "b:WM_ERASEBKGND"}));
+  t.clearLog();
+  EXPECT_EQ(PumpMessages(), 0) << "painting validated everything";
+  EXPECT_TRUE(t.log().empty());
+}
+
+TEST(PaintOrder, InvisibleWindowsCollectNothingAndShowingInvalidatesThem) {
+  TestWindows t;
+  HWND top = t.create("top", WS_POPUP, 0, 0, 100, 100);
+  InvalidateRect(top, nullptr, TRUE);
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(top, &r, FALSE));
+  ShowWindow(top, SW_SHOWNA);
+  EXPECT_TRUE(GetUpdateRect(top, &r, FALSE));
+  EXPECT_EQ(r, (RECT{0, 0, 100, 100}));
+}
+
+TEST(UpdateRegion, AccumulatesValidatesAndReportsItsBounds) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  PumpMessages();
+  RECT a{10, 10, 20, 20}, b{50, 40, 60, 45};
+  InvalidateRect(top, &a, FALSE);
+  InvalidateRect(top, &b, FALSE);
+  RECT box;
+  ASSERT_TRUE(GetUpdateRect(top, &box, FALSE));
+  EXPECT_EQ(box, (RECT{10, 10, 60, 45}));
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(top, region, FALSE), COMPLEXREGION);
+  EXPECT_TRUE(PtInRegion(region, 15, 15));
+  EXPECT_FALSE(PtInRegion(region, 30, 30)) << "the region is the two rectangles, not their box";
+  ValidateRect(top, &a);
+  EXPECT_EQ(GetUpdateRgn(top, region, FALSE), SIMPLEREGION);
+  HRGN rest = CreateRectRgn(50, 40, 60, 45);
+  ValidateRgn(top, rest);
+  EXPECT_FALSE(GetUpdateRect(top, &box, FALSE));
+  DeleteObject(rest);
+  DeleteObject(region);
+}
+
+TEST(UpdateRegion, PaintStructCarriesTheBoundsAndTheEraseOutcome) {
+  TestWindows t;
+  HWND top = t.create("top", WS_POPUP, 0, 0, 100, 100, nullptr, 0, TestWindows::kPlainClass);
+  ShowWindow(top, SW_SHOWNA);
+  PumpMessages();
+  PAINTSTRUCT seen{};
+  t.handle(top, [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_PAINT) return std::nullopt;
+    BeginPaint(h, &seen);
+    EndPaint(h, &seen);
+    return 0;
+  });
+  RECT r{5, 6, 30, 40};
+  InvalidateRect(top, &r, TRUE);
+  PumpMessages();
+  EXPECT_EQ(seen.rcPaint, r);
+  EXPECT_TRUE(seen.fErase) << "the plain class has no background brush, so nobody erased";
+  InvalidateRect(top, &r, FALSE);
+  PumpMessages();
+  EXPECT_FALSE(seen.fErase);
+}
+
+TEST(UpdateRegion, DefaultEraseFillsWithTheClassBrush) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  fillSurface(top, kGrey);
+  InvalidateRect(top, nullptr, TRUE);
+  PumpMessages();
+  EXPECT_EQ(surfacePixel(top, 50, 50), GetSysColor(COLOR_WINDOW));
+}
+
+TEST(RedrawWindow, ChildrenFollowTheFlagsAndTheClipChildrenStyle) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND child = t.create("child", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
+  PumpMessages();
+  RECT r;
+  InvalidateRect(top, nullptr, FALSE);
+  EXPECT_TRUE(GetUpdateRect(child, &r, FALSE)) << "without WS_CLIPCHILDREN children are included";
+  PumpMessages();
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+  EXPECT_FALSE(GetUpdateRect(child, &r, FALSE));
+  PumpMessages();
+  SetWindowLong(top, GWL_STYLE, GetWindowLong(top, GWL_STYLE) | WS_CLIPCHILDREN);
+  InvalidateRect(top, nullptr, FALSE);
+  EXPECT_FALSE(GetUpdateRect(child, &r, FALSE)) << "WS_CLIPCHILDREN leaves children alone";
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  EXPECT_TRUE(GetUpdateRect(child, &r, FALSE));
+  EXPECT_EQ(r, (RECT{0, 0, 20, 20}));
+  RECT partial{0, 0, 15, 15};
+  PumpMessages();
+  RedrawWindow(top, &partial, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  GetUpdateRect(child, &r, FALSE);
+  EXPECT_EQ(r, (RECT{0, 0, 5, 5})) << "a child gets the part of the area over it";
+}
+
+TEST(RedrawWindow, UpdateNowPaintsAtOnceAndInternalPaintPaintsWithoutARegion) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  PumpMessages();
+  t.record({WM_PAINT});
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(t.log(), (Log{"top:WM_PAINT"}));
+  t.clearLog();
+  RedrawWindow(top, nullptr, nullptr, RDW_INTERNALPAINT);
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(top, &r, FALSE));
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"top:WM_PAINT"}));
+  t.clearLog();
+  InvalidateRect(top, nullptr, FALSE);
+  UpdateWindow(top);
+  EXPECT_EQ(t.log(), (Log{"top:WM_PAINT"}));
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE);
+  RedrawWindow(top, nullptr, nullptr, RDW_VALIDATE);
+  t.clearLog();
+  PumpMessages();
+  EXPECT_TRUE(t.log().empty());
+}
+
+TEST(RedrawWindow, SetRedrawOffIgnoresInvalidationUntilTurnedOn) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  PumpMessages();
+  SendMessage(top, WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(top, nullptr, TRUE);
+  t.record({WM_PAINT});
+  PumpMessages();
+  EXPECT_TRUE(t.log().empty());
+  SendMessage(top, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(top, nullptr, TRUE);
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"top:WM_PAINT"}));
+}
+
+// The pixels of an overlapping child pair painted with and without the
+// clipping styles.
+struct ClipCase {
+  DWORD parentStyle;
+  DWORD childStyle;
+  COLORREF atChild;       // a pixel of the lower child's own area
+  COLORREF atOverlap;     // where the upper child covers the lower one
+  const char* why;
+};
+
+class PaintClipping : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(PaintClipping, ChildrenAndSiblingsClipAsTheStylesSay) {
+  TestWindows t;
+  HWND top = shownTop(t, "top", GetParam().parentStyle);
+  HWND upper = t.create("upper", WS_CHILD | WS_VISIBLE | GetParam().childStyle, 40, 40, 40, 40, top);
+  HWND lower = t.create("lower", WS_CHILD | WS_VISIBLE | GetParam().childStyle, 20, 20, 40, 40, top);
+  t.paintWith(top, kRed);
+  t.paintWith(upper, kGreen);
+  t.paintWith(lower, kBlue);
+  PumpMessages();
+  // Repaint only the lower child and the parent, the upper child stays.
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(lower, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(surfacePixel(top, 25, 25), GetParam().atChild) << GetParam().why;
+  EXPECT_EQ(surfacePixel(top, 50, 50), GetParam().atOverlap) << GetParam().why;
+  EXPECT_EQ(surfacePixel(top, 5, 5), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, PaintClipping,
+    ::testing::Values(
+        ClipCase{0, 0, kBlue, kBlue, "no clipping: the parent and the lower child paint over all"},
+        ClipCase{WS_CLIPCHILDREN, 0, kBlue, kBlue,
+                 "the parent spares its children, the lower sibling still paints the overlap"},
+        ClipCase{0, WS_CLIPSIBLINGS, kBlue, kRed,
+                 "the lower child spares the upper one, the parent does not"},
+        ClipCase{WS_CLIPCHILDREN, WS_CLIPSIBLINGS, kBlue, kGreen,
+                 "both clip: the upper child's pixels survive"}));
+
+TEST(PaintClipping, AWindowRegionShapesPaintingAndChildrenStayInsideTheirParent) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND round = t.create("round", WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, top);
+  HWND inner = t.create("inner", WS_CHILD | WS_VISIBLE, 30, 30, 40, 40, round);
+  t.paintWith(top, kRed);
+  t.paintWith(round, kGreen);
+  t.paintWith(inner, kBlue);
+  SetWindowRgn(round, CreateEllipticRgn(0, 0, 40, 40), TRUE);
+  PumpMessages();
+  EXPECT_EQ(surfacePixel(top, 30, 30), kGreen) << "inside the ellipse";
+  EXPECT_EQ(surfacePixel(top, 11, 11), kRed) << "the ellipse's corner stays the parent's";
+  EXPECT_EQ(surfacePixel(top, 42, 42), kBlue) << "the grandchild paints inside its parent";
+  EXPECT_EQ(surfacePixel(top, 47, 47), kRed) << "and within the parent's region";
+  EXPECT_EQ(surfacePixel(top, 55, 55), kRed) << "but not beyond its parent";
+}
+
+TEST(Scrolling, ScrollWindowMovesPixelsAndChildrenAndInvalidatesTheUncoveredStrip) {
+  TestWindows t;
+  HWND top = shownTop(t, "top", WS_CLIPCHILDREN);
+  HWND child = t.create("child", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
+  t.paintWith(child, kBlue);
+  t.handle(top, [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT stripe{0, 0, 200, 5};  // a red stripe at the top of a white window
+    FillRect(dc, &stripe, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(dc, &stripe, red);
+    DeleteObject(red);
+    EndPaint(h, &ps);
+    return 0;
+  });
+  PumpMessages();
+  ASSERT_EQ(surfacePixel(top, 50, 2), kRed);
+  ASSERT_EQ(surfacePixel(top, 15, 15), kBlue);
+
+  ASSERT_TRUE(ScrollWindow(top, 0, 30, nullptr, nullptr));
+  EXPECT_EQ(surfacePixel(top, 50, 32), kRed) << "the stripe moved down with the pixels";
+  EXPECT_EQ(surfacePixel(top, 15, 45), kBlue) << "the child's pixels moved too";
+  RECT r;
+  GetWindowRect(child, &r);
+  EXPECT_EQ(r.top, 40) << "a null scroll rectangle moves the children";
+  ASSERT_TRUE(GetUpdateRect(top, &r, FALSE));
+  EXPECT_EQ(r, (RECT{0, 0, 200, 30})) << "only the uncovered strip is invalid";
+  t.record({WM_PAINT});
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"top:WM_PAINT"})) << "the child needs no repaint";
+}
+
+TEST(Scrolling, ScrollWindowExReportsTheUncoveredRegionWithoutInvalidating) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  PumpMessages();
+  RECT area{0, 0, 100, 100};
+  HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
+  RECT box;
+  EXPECT_EQ(ScrollWindowEx(top, -10, 0, &area, &area, uncovered, &box, 0), SIMPLEREGION);
+  EXPECT_EQ(box, (RECT{90, 0, 100, 100}));
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(top, &r, FALSE)) << "no SW_INVALIDATE";
+  DeleteObject(uncovered);
+}
+
+TEST(NonClientPaint, BordersArePaintedAroundTheClientArea) {
+  TestWindows t;
+  HWND top = shownTop(t, "top", WS_CLIPCHILDREN);
+  HWND c = t.create("c", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 30, 30, top);
+  t.paintWith(c, kGreen);
+  t.record({WM_NCPAINT});
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"c:WM_NCPAINT"}));
+  EXPECT_EQ(surfacePixel(top, 10, 10), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(surfacePixel(top, 39, 25), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(surfacePixel(top, 11, 11), kGreen);
+}
+
+TEST(WindowDC, GetDCDrawsInTheClientAreaAndCountsNoLeaks) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND c = t.create("c", WS_CHILD | WS_VISIBLE, 20, 30, 40, 40, top);
+  t.paintWith(c, kGreen);
+  PumpMessages();
+  const int before = GdiLiveObjectTotal();
+  for (int i = 0; i < 1000; ++i) {
+    HDC dc = GetDC(c);
+    HBRUSH b = CreateSolidBrush(kBlue);
+    RECT r{0, 0, 100, 100};  // larger than the child: clipped to it
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(c, dc);
+    InvalidateRect(c, nullptr, TRUE);
+    PumpMessages();
+  }
+  EXPECT_EQ(GdiLiveObjectTotal(), before);
+  HDC dc = GetDC(c);
+  HBRUSH b = CreateSolidBrush(kBlue);
+  RECT r{0, 0, 100, 100};
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  ReleaseDC(c, dc);
+  EXPECT_EQ(surfacePixel(top, 25, 35), kBlue);
+  EXPECT_EQ(surfacePixel(top, 65, 35), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(ReleaseDC(c, dc), 0) << "a DC is released once";
+}
+
+TEST(WindowDC, DamageTellsTheHostWhatChanged) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  PumpMessages();
+  std::vector<RECT> rects;
+  TakeSurfaceDamage(top, &rects);
+  RECT r{10, 20, 30, 40};
+  InvalidateRect(top, &r, TRUE);
+  PumpMessages();
+  ASSERT_TRUE(TakeSurfaceDamage(top, &rects));
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0], r);
+  EXPECT_FALSE(TakeSurfaceDamage(top, &rects));
+}
+
+TEST(Printing, WmPrintDrawsFrameBackgroundClientAndChildrenIntoAnyDC) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND c = t.create("c", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
+  auto printClient = [](COLORREF color) {
+    return [color](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+      if (m != WM_PRINTCLIENT) return std::nullopt;
+      RECT r;
+      GetClientRect(h, &r);
+      HBRUSH b = CreateSolidBrush(color);
+      FillRect(reinterpret_cast<HDC>(w), &r, b);
+      DeleteObject(b);
+      return 0;
+    };
+  };
+  t.handle(top, printClient(kRed));
+  t.handle(c, printClient(kGreen));
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = 200;
+  info.bmiHeader.biHeight = -150;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  SendMessage(top, WM_PRINT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_CHILDREN);
+  EXPECT_EQ(GetPixel(mem, 5, 5), kRed);
+  EXPECT_EQ(GetPixel(mem, 15, 15), kGreen);
+  EXPECT_EQ(GetPixel(mem, 35, 35), kRed);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(bmp);
+}
+
+TEST(SystemColours, AChangedPaletteReachesEveryTopLevelWindow) {
+  TestWindows t;
+  t.create("one", WS_POPUP, 0, 0, 10, 10);
+  t.create("two", WS_POPUP, 0, 0, 10, 10);
+  t.record({WM_SYSCOLORCHANGE});
+  INT index = COLOR_BTNFACE;
+  COLORREF color = RGB(1, 2, 3);
+  SetSysColors(1, &index, &color);
+  GdiResetSysColors();
+  EXPECT_EQ(t.log(), (Log{"two:WM_SYSCOLORCHANGE", "one:WM_SYSCOLORCHANGE"}));
+}
