@@ -150,10 +150,7 @@ void TControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;
   if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
   if (FParent) FParent->RemoveControl(this);
-  if (AParent) {
-    AParent->InsertControl(this);
-    if (!IsLoading()) Loaded();  // picks up the parent's font, colour and hints
-  }
+  if (AParent) AParent->InsertControl(this);
 }
 
 // --- Geometry ------------------------------------------------------------------------
@@ -218,7 +215,6 @@ bool TControl::CanResize(int& NewWidth, int& NewHeight) {
 bool TControl::CanAutoSize(int& NewWidth, int& NewHeight) { return true; }
 
 bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
-  if (NewWidth == FWidth && NewHeight == FHeight) return true;
   int W = NewWidth, H = NewHeight;
   if (!CanResize(W, H)) return false;
   int W2 = W, H2 = H;
@@ -348,10 +344,7 @@ void TControl::DoSetEnabled(bool Value) {
 }
 
 void TControl::SetColor(TColor Value) {
-  if (FColor == Value) {
-    FParentColor = false;
-    return;
-  }
+  if (FColor == Value) return;
   FColor = Value;
   FParentColor = false;
   Perform(CM_COLORCHANGED, 0, 0);
@@ -382,7 +375,7 @@ void TControl::SetCursor(TCursor Value) {
 }
 
 void TControl::SetShowHint(bool Value) {
-  if (FShowHint == Value && !FParentShowHint) return;
+  if (FShowHint == Value) return;
   FShowHint = Value;
   FParentShowHint = false;
   Perform(CM_SHOWHINTCHANGED, 0, 0);

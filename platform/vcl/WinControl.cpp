@@ -1151,6 +1151,11 @@ void TWinControl::CMCtl3DChanged(TMessage&) {
 
 void TWinControl::CMSysColorChange(TMessage& Message) { Broadcast(Message); }
 
+void TWinControl::CMShowHintChanged(TMessage& Message) {
+  DefaultHandler(Message);
+  NotifyControls(CM_PARENTSHOWHINTCHANGED);
+}
+
 void TWinControl::CMBiDiModeChanged(TMessage& Message) {
   TControl::CMBiDiModeChanged(Message);
   NotifyControls(CM_PARENTBIDIMODECHANGED);
@@ -1419,6 +1424,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_CTL3DCHANGED: return CMCtl3DChanged(Message);
     case CM_BORDERCHANGED: return CMBorderChanged(Message);
     case CM_SYSCOLORCHANGE: return CMSysColorChange(Message);
+    case CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
     case CM_BIDIMODECHANGED: return CMBiDiModeChanged(Message);
     case CM_DOCKCLIENT: return CMDockClient(Message);
     case CM_UNDOCKCLIENT: return CMUnDockClient(Message);
