@@ -13,6 +13,9 @@
 #include "vcl/classes/Collection.h"
 #include "vcl/classes/Component.h"
 #include "vcl/classes/TypInfo.h"
+#include "vcl/Control.h"
+#include "vcl/CustomControl.h"
+#include "vcl/WinControl.h"
 #include "vcl/rtl/Lists.h"
 
 // ---- Shared enumerations, subranges and event types ----------------------
@@ -246,4 +249,61 @@ protected:
 
 private:
   TComponent* component_ = nullptr;
+};
+
+// ---- Control bases ---------------------------------------------------------------
+// Every control of the library derives from one of these.  Each adds only
+// the published Version string, which is never written to form files and
+// which no code of the library sets.
+
+// Declares the Version property of a control base.
+template <class T>
+void KxDeclareVersionProperty(TPropertyList& p) {
+  p.String("Version", &T::Version, &T::Version).Stored(false);
+}
+
+class TKxCustomControl : public TCustomControl {
+  KX_CLASS(TKxCustomControl, TCustomControl)
+public:
+  explicit TKxCustomControl(TComponent* AOwner) : TCustomControl(AOwner) {}
+  static void DeclareProperties(TPropertyList& p) { KxDeclareVersionProperty<TKxCustomControl>(p); }
+
+  std::string Version;
+
+protected:
+  ~TKxCustomControl() override = default;
+};
+
+class TKxWinControl : public TWinControl {
+  KX_CLASS(TKxWinControl, TWinControl)
+public:
+  explicit TKxWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
+  static void DeclareProperties(TPropertyList& p) { KxDeclareVersionProperty<TKxWinControl>(p); }
+
+  std::string Version;
+
+protected:
+  ~TKxWinControl() override = default;
+};
+
+class TKxGraphicControl : public TGraphicControl {
+  KX_CLASS(TKxGraphicControl, TGraphicControl)
+public:
+  explicit TKxGraphicControl(TComponent* AOwner) : TGraphicControl(AOwner) {}
+  static void DeclareProperties(TPropertyList& p) { KxDeclareVersionProperty<TKxGraphicControl>(p); }
+
+  std::string Version;
+
+protected:
+  ~TKxGraphicControl() override = default;
+};
+
+// A bare control with nothing of its own.
+class TControlStub : public TControl {
+  KX_CLASS(TControlStub, TControl)
+public:
+  explicit TControlStub(TComponent* AOwner) : TControl(AOwner) {}
+
+protected:
+  ~TControlStub() override = default;
 };
