@@ -1,0 +1,272 @@
+#include "GdiTestSupport.h"
+
+namespace {
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+std::uint32_t bgra(BYTE b, BYTE g, BYTE r, BYTE a) {
+  return std::uint32_t(b) | (std::uint32_t(g) << 8) | (std::uint32_t(r) << 16) | (std::uint32_t(a) << 24);
+}
+
+// A source whose pixel (x, y) is RGB(x * 10, y * 10, 7).
+void paintGradient(Canvas& c) {
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) c.set(x, y, RGB(x * 10, y * 10, 7));
+  }
+}
+}  // namespace
+
+using TransferTest = GdiTest;
+
+TEST_F(TransferTest, BitBltCopiesWithOriginsAndClip) {
+  Canvas src(8, 8), dst(10, 10);
+  paintGradient(src);
+  SetWindowOrgEx(src.dc, 2, 0, nullptr);  // logical (2,0) is source pixel (0,0)
+  ASSERT_TRUE(BitBlt(dst.dc, 1, 1, 3, 2, src.dc, 4, 5, SRCCOPY));
+  EXPECT_EQ(dst.at(1, 1), RGB(20, 50, 7));
+  EXPECT_EQ(dst.at(3, 2), RGB(40, 60, 7));
+  EXPECT_EQ(dst.at(4, 1), kWhite);
+  EXPECT_EQ(dst.at(1, 3), kWhite);
+  // The destination clip cuts the copy.
+  dst.clear(kWhite);
+  IntersectClipRect(dst.dc, 0, 0, 2, 10);
+  BitBlt(dst.dc, 0, 0, 10, 10, src.dc, 2, 0, SRCCOPY);
+  EXPECT_EQ(dst.at(1, 4), RGB(10, 40, 7));
+  EXPECT_EQ(dst.at(2, 4), kWhite);
+}
+
+TEST_F(TransferTest, SrcCopyKeepsAllFourBytes) {
+  Canvas src(2, 1), dst(2, 1);
+  src.row(0)[0] = bgra(1, 2, 3, 0x40);
+  src.row(0)[1] = bgra(4, 5, 6, 0x00);
+  BitBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(dst.raw(0, 0), bgra(1, 2, 3, 0x40));
+  EXPECT_EQ(dst.raw(1, 0), bgra(4, 5, 6, 0x00));
+}
+
+TEST_F(TransferTest, TernaryRasterOperations) {
+  struct Case {
+    const char* name;
+    DWORD rop;
+    COLORREF result;  // for source S, destination D and a red brush P
+  };
+  const COLORREF S = RGB(0xF0, 0x0F, 0x55);
+  const COLORREF D = RGB(0x3C, 0x3C, 0xFF);
+  const COLORREF P = RGB(0xFF, 0x00, 0x00);
+  auto inv = [](COLORREF c) { return c ^ 0xFFFFFFu; };
+  const Case cases[] = {
+      {"SRCCOPY", SRCCOPY, S},
+      {"SRCPAINT", SRCPAINT, S | D},
+      {"SRCAND", SRCAND, S & D},
+      {"SRCINVERT", SRCINVERT, S ^ D},
+      {"SRCERASE", SRCERASE, S & inv(D)},
+      {"NOTSRCCOPY", NOTSRCCOPY, inv(S)},
+      {"MERGECOPY", MERGECOPY, S & P},
+      {"PATCOPY", PATCOPY, P},
+      {"PATINVERT", PATINVERT, P ^ D},
+      {"DSTINVERT", DSTINVERT, inv(D)},
+      {"BLACKNESS", BLACKNESS, RGB(0, 0, 0)},
+      {"WHITENESS", WHITENESS, kWhite},
+  };
+  Canvas src(3, 3), dst(3, 3);
+  src.clear(S);
+  Owned<HBRUSH> brush(CreateSolidBrush(P));
+  HGDIOBJ old = SelectObject(dst.dc, brush);
+  for (const Case& k : cases) {
+    dst.clear(D);
+    EXPECT_TRUE(BitBlt(dst.dc, 1, 1, 1, 1, src.dc, 0, 0, k.rop)) << k.name;
+    EXPECT_EQ(dst.at(1, 1), k.result) << k.name;
+    EXPECT_EQ(dst.at(0, 0), D) << k.name;
+  }
+  SelectObject(dst.dc, old);
+  EXPECT_FALSE(BitBlt(dst.dc, 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dst.dc, 0, 0, 1, 1, nullptr, 0, 0, BLACKNESS));
+}
+
+TEST_F(TransferTest, OverlappingBlitWithinOneBitmap) {
+  Canvas c(6, 1);
+  paintGradient(c);
+  BitBlt(c.dc, 1, 0, 5, 1, c.dc, 0, 0, SRCCOPY);
+  for (int x = 1; x < 6; ++x) EXPECT_EQ(c.at(x, 0), RGB((x - 1) * 10, 0, 7)) << x;
+}
+
+TEST_F(TransferTest, StretchBltPicksNearestPixelsAndMirrors) {
+  Canvas src(4, 1), dst(8, 2);
+  paintGradient(src);
+  // Enlarging 4 -> 8 doubles every pixel.
+  StretchBlt(dst.dc, 0, 0, 8, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.at(x, 0), RGB((x / 2) * 10, 0, 7)) << x;
+  // Shrinking 4 -> 2 takes the pixel under each destination centre: 1 and 3.
+  dst.clear(kWhite);
+  StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
+  EXPECT_EQ(dst.at(0, 0), RGB(10, 0, 7));
+  EXPECT_EQ(dst.at(1, 0), RGB(30, 0, 7));
+  // A negative destination width mirrors.
+  dst.clear(kWhite);
+  StretchBlt(dst.dc, 3, 1, -4, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, 1), RGB((3 - x) * 10, 0, 7)) << x;
+  // So does a negative source width, and both together cancel.
+  dst.clear(kWhite);
+  StretchBlt(dst.dc, 0, 1, 4, 1, src.dc, 3, 0, -4, 1, SRCCOPY);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, 1), RGB((3 - x) * 10, 0, 7)) << x;
+  dst.clear(kWhite);
+  StretchBlt(dst.dc, 3, 1, -4, 1, src.dc, 3, 0, -4, 1, SRCCOPY);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, 1), RGB(x * 10, 0, 7)) << x;
+}
+
+TEST_F(TransferTest, StretchBltVerticalMirrorAndHalftoneAsNearest) {
+  Canvas src(1, 3), dst(1, 6);
+  paintGradient(src);
+  SetStretchBltMode(dst.dc, HALFTONE);
+  EXPECT_EQ(GetStretchBltMode(dst.dc), HALFTONE);
+  StretchBlt(dst.dc, 0, 5, 1, -6, src.dc, 0, 0, 1, 3, SRCCOPY);
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(dst.at(0, y), RGB(0, (2 - y / 2) * 10, 7)) << y;
+}
+
+TEST_F(TransferTest, AlphaBlendWithConstantAlphaIsExact) {
+  struct Case {
+    BYTE src, dst, alpha, result;
+  };
+  const Case cases[] = {
+      {200, 100, 128, 150},  // (200*128 + 100*127) / 255 = 150.19
+      {255, 0, 1, 1},
+      {0, 255, 254, 1},
+      {255, 255, 77, 255},
+      {10, 250, 255, 10},
+      {90, 30, 155, 66},  // (13950 + 3000) / 255 = 66.47
+  };
+  for (const Case& k : cases) {
+    Canvas src(2, 2), dst(2, 2);
+    src.row(0)[0] = bgra(k.src, k.src, k.src, k.src);
+    dst.row(0)[0] = bgra(k.dst, k.dst, k.dst, k.dst);
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, k.alpha, 0};
+    ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 1, 1, bf));
+    EXPECT_EQ(dst.raw(0, 0), bgra(k.result, k.result, k.result, k.result))
+        << int(k.src) << " over " << int(k.dst) << " at " << int(k.alpha);
+  }
+}
+
+TEST_F(TransferTest, AlphaBlendWithPerPixelAlpha) {
+  struct Case {
+    BYTE constant;
+    std::uint32_t expected;
+  };
+  // Source premultiplied (B,G,R,A) = (50,100,150,200) over (200,200,200,255).
+  const Case cases[] = {
+      {255, bgra(93, 143, 193, 255)},  // s + d*(255-200)/255
+      {128, bgra(146, 171, 196, 255)}, // s*128/255, then d*(255-100)/255
+  };
+  for (const Case& k : cases) {
+    Canvas src(1, 1), dst(1, 1);
+    src.row(0)[0] = bgra(50, 100, 150, 200);
+    dst.row(0)[0] = bgra(200, 200, 200, 255);
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, k.constant, AC_SRC_ALPHA};
+    ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 1, 1, bf));
+    EXPECT_EQ(dst.raw(0, 0), k.expected) << int(k.constant);
+  }
+}
+
+TEST_F(TransferTest, AlphaBlendStretchesAndRefusesBadRectangles) {
+  Canvas src(2, 1), dst(4, 1);
+  src.set(0, 0, RGB(0, 0, 0));
+  src.set(1, 0, RGB(200, 200, 200));
+  BLENDFUNCTION opaque{AC_SRC_OVER, 0, 255, 0};
+  ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, 2, 1, opaque));
+  EXPECT_EQ(dst.at(1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(dst.at(2, 0), RGB(200, 200, 200));
+  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 1, 0, 2, 1, opaque));  // past the source
+  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, -1, 0, 1, 1, opaque));
+  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, -1, 1, src.dc, 0, 0, 1, 1, opaque));
+  BLENDFUNCTION badOp{1, 0, 255, 0};
+  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 1, 1, badOp));
+}
+
+TEST_F(TransferTest, AlphaBlendHonoursTheDestinationClipEllipse) {
+  // The pie shadow: a colour blended through an elliptic clip.
+  Canvas colour(8, 8), dst(8, 8);
+  colour.clear(RGB(0, 0, 0));
+  Owned<HRGN> ellipse(CreateEllipticRgn(0, 0, 8, 8));
+  SelectClipRgn(dst.dc, ellipse);
+  BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
+  AlphaBlend(dst.dc, 0, 0, 8, 8, colour.dc, 0, 0, 8, 8, half);
+  EXPECT_EQ(dst.at(0, 0), kWhite);
+  EXPECT_EQ(dst.at(3, 3), RGB(127, 127, 127));
+}
+
+TEST_F(TransferTest, TransparentBltSkipsTheKeyColour) {
+  Canvas src(3, 1), dst(3, 1);
+  src.set(0, 0, RGB(255, 0, 255));
+  src.set(1, 0, RGB(1, 2, 3));
+  src.set(2, 0, RGB(255, 0, 255));
+  dst.clear(RGB(9, 9, 9));
+  ASSERT_TRUE(TransparentBlt(dst.dc, 0, 0, 3, 1, src.dc, 0, 0, 3, 1, RGB(255, 0, 255)));
+  EXPECT_EQ(dst.at(0, 0), RGB(9, 9, 9));
+  EXPECT_EQ(dst.at(1, 0), RGB(1, 2, 3));
+  EXPECT_EQ(dst.at(2, 0), RGB(9, 9, 9));
+}
+
+TEST_F(TransferTest, DIBitsFollowTheRequestedRowOrder) {
+  Canvas c(2, 3);
+  paintGradient(c);
+  for (bool topDown : {true, false}) {
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = topDown ? -3 : 3;
+    info.bmiHeader.biBitCount = 32;
+    std::uint32_t bits[6] = {};
+    EXPECT_EQ(GetDIBits(c.dc, c.bitmap, 0, 3, bits, &info, DIB_RGB_COLORS), 3);
+    const std::uint32_t firstRowFirstPixel = bits[0] & 0xFFFFFF;
+    // Row 0 of the image is green 0; row 2 is green 20.
+    EXPECT_EQ((firstRowFirstPixel >> 8) & 0xFF, topDown ? 0u : 20u);
+    // Write back shifted by one: rows swap for the opposite order.
+    std::uint32_t blue[6];
+    for (auto& p : blue) p = 0xFF0000FFu;
+    blue[0] = 0xFFFF0000u;  // first row in memory, first pixel: red
+    EXPECT_EQ(SetDIBits(c.dc, c.bitmap, 0, 3, blue, &info, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(c.at(0, topDown ? 0 : 2), RGB(255, 0, 0));
+    paintGradient(c);
+  }
+  BITMAPINFO query{};
+  query.bmiHeader.biBitCount = 0;
+  EXPECT_EQ(GetDIBits(c.dc, c.bitmap, 0, 0, nullptr, &query, DIB_RGB_COLORS), 3);
+  EXPECT_EQ(query.bmiHeader.biWidth, 2);
+  EXPECT_EQ(query.bmiHeader.biHeight, 3);
+  EXPECT_EQ(query.bmiHeader.biBitCount, 32);
+}
+
+TEST_F(TransferTest, StretchDIBitsCountsBottomUpSourceRowsFromTheBottom) {
+  // A bottom-up 1 x 3 DIB: memory rows are bottom, middle, top.
+  const std::uint32_t bits[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 1;
+  info.bmiHeader.biHeight = 3;
+  info.bmiHeader.biBitCount = 32;
+  Canvas dst(1, 3);
+  EXPECT_EQ(StretchDIBits(dst.dc, 0, 0, 1, 3, 0, 0, 1, 3, bits, &info, DIB_RGB_COLORS, SRCCOPY), 3);
+  EXPECT_EQ(dst.at(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(dst.at(0, 2), RGB(255, 0, 0));
+  dst.clear(kWhite);
+  // ySrc 0 with height 1 is the bottom row.
+  StretchDIBits(dst.dc, 0, 0, 1, 1, 0, 0, 1, 1, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(dst.at(0, 0), RGB(255, 0, 0));
+  dst.clear(kWhite);
+  EXPECT_GT(SetDIBitsToDevice(dst.dc, 0, 1, 1, 2, 0, 0, 0, 3, bits, &info, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(dst.at(0, 1), RGB(0, 255, 0));
+  EXPECT_EQ(dst.at(0, 2), RGB(255, 0, 0));
+}
+
+TEST_F(TransferTest, ScanLineStrideOfBottomUpBitmapsIsNegative) {
+  Canvas c(5, 4, /*topDown=*/false);
+  paintGradient(c);
+  DIBSECTION ds{};
+  GetObject(c.bitmap, sizeof ds, &ds);
+  auto* base = static_cast<std::uint8_t*>(ds.dsBm.bmBits);
+  // ScanLine[y] of a bottom-up bitmap: base + (height - 1 - y) * rowBytes.
+  auto scan = [&](int y) { return base + std::ptrdiff_t(ds.dsBm.bmHeight - 1 - y) * ds.dsBm.bmWidthBytes; };
+  EXPECT_EQ(scan(1) - scan(0), -20);
+  const auto* row2 = reinterpret_cast<const std::uint32_t*>(scan(2));
+  EXPECT_EQ(row2[3] & 0xFFFFFF, 0x1E1407u);  // RGB(30, 20, 7) as B,G,R bytes
+  Owned<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
+  const RECT r{0, 3, 5, 4};
+  FillRect(c.dc, &r, red);
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(base)[0] & 0xFFFFFF, 0xFF0000u);  // bottom row first
+}
