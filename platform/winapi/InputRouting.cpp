@@ -80,7 +80,10 @@ std::u32string decodeUtf8(const char* s) {
   return out;
 }
 
+// Injection reads the keys as they are now; routing as of the input
+// already taken, so a key released after a click still counts for it.
 bool keyDown(UINT vk) { return (input().asyncKeys[vk & 0xFF] & 0x80) != 0; }
+bool keyDownWhenRouted(UINT vk) { return (input().syncKeys[vk & 0xFF] & 0x80) != 0; }
 
 // The character a US keyboard makes for a key in the current shift state.
 std::u32string usLayoutText(UINT vk) {
@@ -120,11 +123,11 @@ std::u32string usLayoutText(UINT vk) {
 
 WPARAM mouseKeyFlags() {
   WPARAM flags = 0;
-  if (keyDown(VK_LBUTTON)) flags |= MK_LBUTTON;
-  if (keyDown(VK_RBUTTON)) flags |= MK_RBUTTON;
-  if (keyDown(VK_MBUTTON)) flags |= MK_MBUTTON;
-  if (keyDown(VK_SHIFT)) flags |= MK_SHIFT;
-  if (keyDown(VK_CONTROL)) flags |= MK_CONTROL;
+  if (keyDownWhenRouted(VK_LBUTTON)) flags |= MK_LBUTTON;
+  if (keyDownWhenRouted(VK_RBUTTON)) flags |= MK_RBUTTON;
+  if (keyDownWhenRouted(VK_MBUTTON)) flags |= MK_MBUTTON;
+  if (keyDownWhenRouted(VK_SHIFT)) flags |= MK_SHIFT;
+  if (keyDownWhenRouted(VK_CONTROL)) flags |= MK_CONTROL;
   return flags;
 }
 
@@ -242,9 +245,8 @@ void routeDown(const RawEvent& e) {
   HWND target = routeMouse(e.pos, &hit);
   if (!target) return;
   const UINT downMessage = buttonMessage(vk, 0);
-  if (hit == HTERROR) {
+  if (hit == HTERROR) {  // DefWindowProc(WM_SETCURSOR) beeps
     setCursorFor(target, HTERROR, downMessage);
-    MessageBeep(0);
     return;
   }
   if (!activateOnClick(target, hit, downMessage)) return;
@@ -291,8 +293,8 @@ LPARAM keyLParam(UINT vk, bool up, bool wasDown, bool alt) {
 void routeKeyDown(const RawEvent& e, bool wasDown) {
   HWND target = keyboardTarget();
   if (!target) return;
-  const bool alt = keyDown(VK_MENU);
-  const bool ctrl = keyDown(VK_CONTROL);
+  const bool alt = keyDownWhenRouted(VK_MENU);
+  const bool ctrl = keyDownWhenRouted(VK_CONTROL);
   const bool sys = (alt && !ctrl) || e.vk == VK_F10 || !GetFocus();
   DWORD textId = 0;
   if (!e.text.empty()) {
@@ -309,8 +311,8 @@ void routeKeyDown(const RawEvent& e, bool wasDown) {
 void routeKeyUp(const RawEvent& e) {
   HWND target = keyboardTarget();
   if (!target) return;
-  const bool alt = keyDown(VK_MENU);
-  const bool ctrl = keyDown(VK_CONTROL);
+  const bool alt = keyDownWhenRouted(VK_MENU) || e.vk == VK_MENU;
+  const bool ctrl = keyDownWhenRouted(VK_CONTROL);
   const bool sys = (alt && !ctrl) || e.vk == VK_MENU || e.vk == VK_F10 || !GetFocus();
   pushMessage(target, sys ? WM_SYSKEYUP : WM_KEYUP, e.vk, keyLParam(e.vk, true, true, alt), e);
 }
