@@ -60,14 +60,13 @@ void TStrings::AddStrings(const TStrings* Strings) {
   for (int i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
-void TStrings::Assign(TStringsAncestor* Source) {
+void TStrings::Assign(TPersistent* Source) {
   if (Source == this) return;
-  auto* strings = Source && Source->InheritsFrom(TStrings::StaticClass())
-                      ? static_cast<TStrings*>(Source)
-                      : nullptr;
-  if (!strings)
-    throw EConvertError(Format("Cannot assign a %s to a %s",
-                               {Source ? Source->ClassName() : "nil", ClassName()}));
+  if (!Source || !Source->InheritsFrom(TStrings::StaticClass())) {
+    TStringsAncestor::Assign(Source);
+    return;
+  }
+  auto* strings = static_cast<TStrings*>(Source);
   UpdateScope update(this);
   Clear();
   delimiter_ = strings->delimiter_;

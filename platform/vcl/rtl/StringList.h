@@ -13,9 +13,9 @@
 
 class TStream;
 
-// The class TStrings builds on.  Kept as one alias so that moving TStrings
-// onto another base (and Assign onto that base's Assign) is a single change.
-using TStringsAncestor = TObject;
+// The class TStrings builds on: persistent, so that string lists are
+// assignable properties of components and stream with them.
+using TStringsAncestor = TPersistent;
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
@@ -44,8 +44,9 @@ public:
   void Append(const std::string& S) { Add(S); }
   virtual void AddStrings(const TStrings* Strings);
   // Copies strings, objects and the text settings of another TStrings;
-  // any other source raises EConvertError "Cannot assign a %s to a %s".
-  virtual void Assign(TStringsAncestor* Source);
+  // other sources go to the inherited Assign (AssignTo, else
+  // EConvertError "Cannot assign a %s to a %s").
+  void Assign(TPersistent* Source) override;
   virtual void Exchange(int Index1, int Index2);
   virtual void Move(int CurIndex, int NewIndex);
 

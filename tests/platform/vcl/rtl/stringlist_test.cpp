@@ -26,6 +26,23 @@ TStringList* Make(std::initializer_list<const char*> strings) {
 
 class TTag : public TObject {};
 
+class TPlainPersistent : public TPersistent {
+  KX_CLASS(TPlainPersistent, TPersistent)
+public:
+  ~TPlainPersistent() override = default;
+};
+
+// A persistent that knows how to fill a string list (the AssignTo side).
+class TWordsSource : public TPersistent {
+  KX_CLASS(TWordsSource, TPersistent)
+public:
+  ~TWordsSource() override = default;
+  void AssignTo(TPersistent* Dest) override {
+    auto* strings = ObjectAs<TStrings>(Dest);
+    strings->SetCommaText("alpha,beta");
+  }
+};
+
 TEST(StringList, StringsWithObjects) {
   TStringList list;
   TTag tag1, tag2;
@@ -351,14 +368,23 @@ TEST(StringList, AssignAddStringsAndEquals) {
   target.Assign(&target);  // itself: unchanged
   EXPECT_EQ(target.Count(), 4);
 
-  TTag notStrings;
+  TPlainPersistent notStrings;
   try {
     target.Assign(&notStrings);
     FAIL() << "no exception";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "Cannot assign a TObject to a TStringList");
+    EXPECT_EQ(e.Message(), "Cannot assign a TPlainPersistent to a TStringList");
   }
+  EXPECT_THROW(target.Assign(nullptr), EConvertError);
   EXPECT_EQ(target.Count(), 4);
+}
+
+TEST(StringList, AssignLetsOtherSourcesAssignThemselves) {
+  TWordsSource source;
+  TStringList target;
+  target.Add("old");
+  target.Assign(&source);
+  EXPECT_EQ(Items(target), (Lines{"alpha", "beta"}));
 }
 
 TEST(StringList, SavesAndLoadsFilesAndStreams) {
