@@ -1,0 +1,193 @@
+// Window handles made on demand and re-made; freeing forms and controls
+// that hold the focus, the capture or the mouse.
+#include "VclTestSupport.h"
+
+using namespace vcltest;
+
+namespace {
+
+// Adds a style bit in CreateParams and counts its windows.
+class TCountingWindow : public TSolidWindow {
+  KX_CLASS(TCountingWindow, TSolidWindow)
+public:
+  using TSolidWindow::TSolidWindow;
+  int Creates = 0;
+  DWORD ExtraStyle = 0;
+  using TWinControl::RecreateWnd;
+
+protected:
+  void CreateParams(TCreateParams& Params) override {
+    TSolidWindow::CreateParams(Params);
+    Params.Style |= ExtraStyle;
+  }
+  void CreateWnd() override {
+    ++Creates;
+    TSolidWindow::CreateWnd();
+  }
+};
+
+TEST_F(FormTest, HandleIsMadeOnDemandFromCreateParams) {
+  auto* Control = new TCountingWindow(Form);
+  Control->SetBounds(10, 20, 30, 40);
+  Control->ExtraStyle = WS_BORDER;
+  Control->SetParent(Form);
+  EXPECT_FALSE(Control->HandleAllocated()) << "the form is not showing yet";
+  HWND H = Control->Handle();
+  EXPECT_TRUE(Control->HandleAllocated());
+  EXPECT_EQ(FindControl(H), Control);
+  EXPECT_EQ(::GetParent(H), Form->Handle());
+  EXPECT_TRUE(GetWindowLongPtr(H, GWL_STYLE) & WS_BORDER);
+  EXPECT_TRUE(GetWindowLongPtr(H, GWL_STYLE) & WS_CHILD);
+  char Class[64] = {};
+  ::GetClassName(H, Class, sizeof Class);
+  EXPECT_STREQ(Class, "TCountingWindow");
+  RECT R{};
+  ::GetWindowRect(H, &R);
+  POINT TopLeft{R.left, R.top};
+  ::ScreenToClient(Form->Handle(), &TopLeft);
+  EXPECT_EQ(TopLeft.x, 10);
+  EXPECT_EQ(TopLeft.y, 20);
+  EXPECT_EQ(Control->Creates, 1);
+}
+
+TEST_F(FormTest, ChildWindowsAppearWhenTheFormShows) {
+  auto* Control = new TSolidWindow(Form);
+  Control->SetParent(Form);
+  ShowForm();
+  ASSERT_TRUE(Control->HandleAllocated());
+  EXPECT_TRUE(Control->Showing());
+  EXPECT_TRUE(::IsWindowVisible(Control->HandleIfAllocated()));
+  Control->SetVisible(false);
+  EXPECT_FALSE(Control->Showing());
+  EXPECT_FALSE(::IsWindowVisible(Control->HandleIfAllocated()));
+  Form->Hide();
+  EXPECT_FALSE(Form->Showing());
+  EXPECT_FALSE(::IsWindowVisible(Form->Handle()));
+}
+
+TEST_F(FormTest, RecreatingTheWindowKeepsTextBoundsChildrenFocusAndStyle) {
+  auto* Control = new TCountingWindow(Form);
+  Control->SetBounds(10, 20, 80, 60);
+  Control->SetTabStop(true);
+  Control->SetParent(Form);
+  auto* Inner = new TSolidWindow(Form);
+  Inner->SetBounds(5, 5, 10, 10);
+  Inner->SetParent(Control);
+  auto* Dot = new TSolidGraphic(Form);
+  Dot->SetParent(Control);
+  ShowForm();
+  Control->SetCaption("kept");
+  Control->SetFocus();
+  Pump();
+  HWND Old = Control->Handle();
+  HWND OldInner = Inner->Handle();
+  Control->ExtraStyle = WS_BORDER;
+  Control->RecreateWnd();
+  Pump();
+  HWND New = Control->Handle();
+  EXPECT_NE(New, Old);
+  EXPECT_FALSE(::IsWindow(Old));
+  EXPECT_FALSE(::IsWindow(OldInner));
+  EXPECT_EQ(FindControl(Old), nullptr);
+  EXPECT_TRUE(GetWindowLongPtr(New, GWL_STYLE) & WS_BORDER);
+  EXPECT_EQ(Control->Creates, 2);
+  EXPECT_EQ(Control->Caption(), "kept");
+  char Text[32] = {};
+  ::GetWindowText(New, Text, sizeof Text);
+  EXPECT_STREQ(Text, "kept");
+  EXPECT_EQ(Control->BoundsRect(), (RECT{10, 20, 90, 80}));
+  EXPECT_EQ(Control->ControlCount(), 2);
+  EXPECT_TRUE(Inner->HandleAllocated());
+  EXPECT_EQ(::GetParent(Inner->Handle()), New);
+  EXPECT_TRUE(Control->Focused());
+  EXPECT_TRUE(Control->TabStop());
+}
+
+TEST_F(FormTest, FreeingAFormWithFocusAndCaptureInsideLeavesNothingBehind) {
+  auto* Panel = new TSolidWindow(Form);
+  Panel->SetBounds(10, 10, 150, 150);
+  Panel->SetTabStop(true);
+  Panel->SetParent(Form);
+  auto* Dot = new TSolidGraphic(Form);
+  Dot->SetBounds(10, 10, 40, 40);
+  Dot->SetParent(Panel);
+  ShowForm();
+  Panel->SetFocus();
+  MoveTo(Dot, 5, 5);
+  const POINT P = At(Dot, 5, 5);
+  SimulateMouseDown(MouseButton::Left, P.x, P.y);
+  Pump();
+  ASSERT_EQ(GetCaptureControl(), Dot);
+  ASSERT_EQ(MouseControl(), Dot);
+  ASSERT_TRUE(Panel->Focused());
+  HWND FormWindow = Form->Handle();
+  HWND PanelWindow = Panel->Handle();
+  const int FormsBefore = Screen->FormCount();
+  Form->Free();
+  Form = nullptr;
+  Pump();
+  EXPECT_FALSE(::IsWindow(FormWindow));
+  EXPECT_FALSE(::IsWindow(PanelWindow));
+  EXPECT_EQ(GetCaptureControl(), nullptr);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(MouseControl(), nullptr);
+  EXPECT_EQ(Screen->ActiveControl(), nullptr);
+  EXPECT_EQ(Screen->ActiveForm(), nullptr);
+  EXPECT_EQ(Screen->FormCount(), FormsBefore - 1);
+  // The rest of the input goes nowhere and breaks nothing.
+  SimulateMouseUp(MouseButton::Left, P.x, P.y);
+  SimulateMouseMove(P.x + 5, P.y);
+  Pump();
+}
+
+TEST_F(FormTest, FreeingAChildRemovesItFromItsParentAndOwner) {
+  auto* Dot = new TSolidGraphic(Form);
+  Dot->SetParent(Form);
+  const int Components = Form->ComponentCount();
+  EXPECT_EQ(Form->ControlCount(), 1);
+  Dot->Free();
+  EXPECT_EQ(Form->ControlCount(), 0);
+  EXPECT_EQ(Form->ComponentCount(), Components - 1);
+}
+
+TEST_F(FormTest, ChildrenOwnedElsewhereDieWithTheirParent) {
+  auto* Owner = new TComponent(nullptr);
+  auto* Panel = new TSolidWindow(Owner);
+  Panel->SetParent(Form);
+  auto* Dot = new TSolidGraphic(Owner);
+  Dot->SetParent(Panel);
+  EXPECT_EQ(Owner->ComponentCount(), 2);
+  Panel->Free();
+  EXPECT_EQ(Owner->ComponentCount(), 0) << "the parent frees its children";
+  Owner->Free();
+}
+
+TEST_F(FormTest, CloseHidesAndCaFreeReleasesTheForm) {
+  ShowForm();
+  Log Events;
+  Form->OnCloseQuery = [&](TObject*, bool& CanClose) {
+    Events.push_back("query");
+    CanClose = Events.size() > 1;  // refuses the first time
+  };
+  Form->OnClose = [&](TObject*, TCloseAction& Action) {
+    Events.push_back("close");
+    Action = caFree;
+  };
+  Form->OnDestroy = [&](TObject*) { Events.push_back("destroy"); };
+  Form->Close();
+  EXPECT_TRUE(Form->Visible());
+  ::SendMessage(Form->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(Join(Events), "query, query, close");
+  Pump();  // the release runs from the queue
+  EXPECT_EQ(Join(Events), "query, query, close, destroy");
+  Form = nullptr;
+}
+
+TEST_F(FormTest, CloseWithTheDefaultActionHides) {
+  ShowForm();
+  Form->Close();
+  EXPECT_FALSE(Form->Visible());
+  EXPECT_FALSE(::IsWindowVisible(Form->Handle()));
+}
+
+}  // namespace
