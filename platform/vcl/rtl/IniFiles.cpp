@@ -11,6 +11,7 @@
 
 #include "vcl/rtl/StringList.h"
 #include "vcl/rtl/SysUtils.h"
+#include "vcl/rtl/RTLConsts.h"
 
 // ---- TIniDocument ----------------------------------------------------------
 
@@ -332,7 +333,7 @@ mode_t NewFileMode() {
 // Replaces FileName by Bytes so that the file is at every moment either the
 // old or the new version, even across a crash.
 void ReplaceFile(const std::string& FileName, const std::string& Bytes) {
-  auto fail = [&] { throw EIniFileException(Format("Unable to write to %s", {FileName})); };
+  auto fail = [&] { throw EIniFileException(Format(SIniFileWriteError, {FileName})); };
   // Through a symbolic link the file it names is replaced; the link stays.
   std::string target = FileName;
   if (char* resolved = ::realpath(FileName.c_str(), nullptr)) {

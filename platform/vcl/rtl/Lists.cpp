@@ -4,6 +4,7 @@
 
 #include "vcl/rtl/StableSort.h"
 #include "vcl/rtl/SysUtils.h"
+#include "vcl/rtl/RTLConsts.h"
 
 TList::~TList() {
   // Descendants' Notify is gone by now; only the storage is released here.
@@ -12,7 +13,7 @@ TList::~TList() {
 
 void TList::BeforeDestruction() { Clear(); }
 
-void TList::IndexError(int Index) { throw EListError::CreateFmt("List index out of bounds (%d)", {Index}); }
+void TList::IndexError(int Index) { throw EListError::CreateFmt(SListIndexError, {Index}); }
 
 void TList::CheckIndex(int Index) const {
   if (Index < 0 || Index >= Count()) IndexError(Index);
@@ -107,7 +108,7 @@ void TList::Put(int Index, void* Item) {
 }
 
 void TList::SetCount(int NewCount) {
-  if (NewCount < 0) throw EListError::CreateFmt("List count out of bounds (%d)", {NewCount});
+  if (NewCount < 0) throw EListError::CreateFmt(SListCountError, {NewCount});
   if (NewCount >= Count()) {
     items_.resize(NewCount, nullptr);
     return;
@@ -118,7 +119,7 @@ void TList::SetCount(int NewCount) {
 
 void TList::SetCapacity(int NewCapacity) {
   if (NewCapacity < Count())
-    throw EListError::CreateFmt("List capacity out of bounds (%d)", {NewCapacity});
+    throw EListError::CreateFmt(SListCapacityError, {NewCapacity});
   if (NewCapacity > Capacity()) items_.reserve(NewCapacity);
   else if (NewCapacity < Capacity()) {
     std::vector<void*> trimmed;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "vcl/rtl/SysUtils.h"
+#include "vcl/rtl/SysConst.h"
 
 std::int32_t RandSeed = 0;
 
@@ -55,7 +56,7 @@ int RandomRange(int AFrom, int ATo) {
 }
 
 namespace {
-[[noreturn]] void InvalidOp() { throw EInvalidOp("Invalid floating point operation"); }
+[[noreturn]] void InvalidOp() { throw EInvalidOp(SInvalidOp); }
 
 template <class T>
 T Checked(double X) {

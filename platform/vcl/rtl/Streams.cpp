@@ -12,15 +12,16 @@
 #include <new>
 
 #include "vcl/rtl/SysUtils.h"
+#include "vcl/rtl/RTLConsts.h"
 
 // ---- TStream ---------------------------------------------------------------
 
 void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
-  if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
+  if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError(SReadError);
 }
 
 void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {
-  if (Count != 0 && Write(Buffer, Count) != Count) throw EWriteError("Stream write error");
+  if (Count != 0 && Write(Buffer, Count) != Count) throw EWriteError(SWriteError);
 }
 
 std::int64_t TStream::CopyFrom(TStream* Source, std::int64_t Count) {
@@ -98,7 +99,7 @@ std::int64_t THandleStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
 
 void THandleStream::SetSize(std::int64_t NewSize) {
   if (NewSize < 0 || ::ftruncate(handle_, static_cast<off_t>(NewSize)) != 0)
-    throw EStreamError("Stream write error");
+    throw EStreamError(SWriteError);
   if (Position() > NewSize) Seek(0, soEnd);
 }
 
@@ -109,7 +110,7 @@ TFileStream::TFileStream(const std::string& FileName, unsigned Mode)
   if ((Mode & 0xFF00) == fmCreate) {
     handle_ = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (handle_ < 0)
-      throw EFCreateError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(errno));
+      throw EFCreateError::CreateFmt(SFCreateErrorEx, {FileName, SysErrorMessage(errno)});
     return;
   }
   int flags = O_CLOEXEC;
@@ -130,7 +131,7 @@ TFileStream::TFileStream(const std::string& FileName, unsigned Mode)
     }
   }
   if (handle_ < 0)
-    throw EFOpenError("Cannot open file \"" + FileName + "\". " + SysErrorMessage(error));
+    throw EFOpenError::CreateFmt(SFOpenErrorEx, {FileName, SysErrorMessage(error)});
 }
 
 TFileStream::~TFileStream() {
@@ -183,7 +184,7 @@ void TMemoryStream::Reserve(std::int64_t NewCapacity) {
   void* block = nullptr;
   if (grown > 0 && static_cast<std::uint64_t>(grown) <= std::numeric_limits<std::size_t>::max() / 2)
     block = std::realloc(Memory(), static_cast<std::size_t>(grown));
-  if (!block) throw EStreamError("Out of memory while expanding memory stream");
+  if (!block) throw EStreamError(SMemoryStreamError);
   capacity_ = grown;
   SetPointer(block, Size());
 }
@@ -192,7 +193,7 @@ std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
   if (Count <= 0 || position_ < 0) return 0;
   std::int64_t end = 0;
   if (__builtin_add_overflow(position_, Count, &end))
-    throw EStreamError("Out of memory while expanding memory stream");
+    throw EStreamError(SMemoryStreamError);
   if (end > Size()) SetSize(end);
   std::memcpy(static_cast<char*>(Memory()) + position_, Buffer, static_cast<std::size_t>(Count));
   position_ = end;
@@ -200,7 +201,7 @@ std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
 }
 
 void TMemoryStream::SetSize(std::int64_t NewSize) {
-  if (NewSize < 0) throw EStreamError("Stream write error");
+  if (NewSize < 0) throw EStreamError(SWriteError);
   const std::int64_t oldSize = Size();
   Reserve(NewSize);
   // Bytes that come into being (growing, or a write past the end) read as

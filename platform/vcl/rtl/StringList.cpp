@@ -5,11 +5,9 @@
 #include "vcl/rtl/StableSort.h"
 #include "vcl/rtl/Streams.h"
 #include "vcl/rtl/SysUtils.h"
+#include "vcl/rtl/RTLConsts.h"
 
 namespace {
-constexpr const char* kListIndexError = "List index out of bounds (%d)";
-constexpr const char* kSortedListError = "Operation not allowed on sorted list";
-constexpr const char* kDuplicateString = "String list does not allow duplicates";
 
 // Blanks and control characters: where delimited text splits and quotes.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -91,7 +89,7 @@ void TStrings::Exchange(int Index1, int Index2) {
 
 void TStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
-  if (NewIndex < 0 || NewIndex >= Count()) Error(kListIndexError, NewIndex);
+  if (NewIndex < 0 || NewIndex >= Count()) Error(SListIndexError, NewIndex);
   UpdateScope update(this);
   const std::string s = Get(CurIndex);
   TObject* object = GetObject(CurIndex);
@@ -301,7 +299,7 @@ void TStrings::EndUpdate() {
 // ---- TStringList -----------------------------------------------------------
 
 void TStringList::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= Count()) Error(kListIndexError, Index);
+  if (Index < 0 || Index >= Count()) Error(SListIndexError, Index);
 }
 
 std::string TStringList::Get(int Index) const {
@@ -315,7 +313,7 @@ TObject* TStringList::GetObject(int Index) const {
 }
 
 void TStringList::Put(int Index, const std::string& S) {
-  if (sorted_) Error(kSortedListError, 0);
+  if (sorted_) Error(SSortedListError, 0);
   CheckIndex(Index);
   Changing();
   items_[Index].text = S;
@@ -332,8 +330,8 @@ void TStringList::PutObject(int Index, TObject* AObject) {
 void TStringList::Insert(int Index, const std::string& S) { InsertObject(Index, S, nullptr); }
 
 void TStringList::InsertObject(int Index, const std::string& S, TObject* AObject) {
-  if (sorted_) Error(kSortedListError, 0);
-  if (Index < 0 || Index > Count()) Error(kListIndexError, Index);
+  if (sorted_) Error(SSortedListError, 0);
+  if (Index < 0 || Index > Count()) Error(SListIndexError, Index);
   InsertItem(Index, S, AObject);
 }
 
@@ -372,7 +370,7 @@ int TStringList::AddObject(const std::string& S, TObject* AObject) {
   if (sorted_ && Find(S, index)) {
     switch (duplicates_) {
       case dupIgnore: return index;
-      case dupError: Error(kDuplicateString, 0);
+      case dupError: Error(SDuplicateString, 0);
       case dupAccept: break;
     }
   }

@@ -1,4 +1,5 @@
 #include "vcl/rtl/SysUtils.h"
+#include "vcl/rtl/SysConst.h"
 
 #include <locale.h>
 #include <sys/stat.h>
@@ -202,11 +203,10 @@ public:
 
 private:
   [[noreturn]] void Invalid() const {
-    throw EConvertError::CreateFmt("Format '%s' invalid or incompatible with argument",
-                                   {std::string(fmt_)});
+    throw EConvertError::CreateFmt(SInvalidFormat, {std::string(fmt_)});
   }
   [[noreturn]] void Missing() const {
-    throw EConvertError::CreateFmt("No argument for format '%s'", {std::string(fmt_)});
+    throw EConvertError::CreateFmt(SArgumentMissing, {std::string(fmt_)});
   }
 
   const TVarRec& NextArg() {
@@ -605,7 +605,7 @@ bool ParseInteger(const std::string& S, int Bits, std::int64_t& Value) {
 }
 
 [[noreturn]] void InvalidInteger(const std::string& S) {
-  throw EConvertError::CreateFmt("'%s' is not a valid integer value", {S});
+  throw EConvertError::CreateFmt(SInvalidInteger, {S});
 }
 
 }  // namespace
@@ -691,7 +691,7 @@ bool TryStrToFloat(const std::string& S, double& Value) { return TryStrToFloat(S
 double StrToFloat(const std::string& S, const TFormatSettings& Settings) {
   double v = 0;
   if (!TryStrToFloat(S, v, Settings))
-    throw EConvertError::CreateFmt("'%s' is not a valid floating point value", {S});
+    throw EConvertError::CreateFmt(SInvalidFloat, {S});
   return v;
 }
 
