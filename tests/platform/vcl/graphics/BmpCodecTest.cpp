@@ -64,16 +64,16 @@ using Pixels = std::vector<std::uint32_t>;
 
 }  // namespace
 
-struct DepthCase {
+struct BmpDepthCase {
   const char* name;
   BmpFixture fixture;
   Pixels expected;  // top-down
 };
 
-class BmpDecodeDepth : public ::testing::TestWithParam<DepthCase> {};
+class BmpDecodeDepth : public ::testing::TestWithParam<BmpDepthCase> {};
 
 TEST_P(BmpDecodeDepth, GivesThePixelsTopDown) {
-  const DepthCase& c = GetParam();
+  const BmpDepthCase& c = GetParam();
   const TBmpImage image = Decode(c.fixture.Build());
   EXPECT_EQ(image.Width, c.fixture.width);
   EXPECT_EQ(image.Height, std::abs(c.fixture.height));
@@ -85,31 +85,31 @@ INSTANTIATE_TEST_SUITE_P(
     EveryDepth, BmpDecodeDepth,
     ::testing::Values(
         // 1 bit, 3 x 2: rows padded to 4 bytes; the bottom row comes first.
-        DepthCase{"mono", {3, 2, 1, 0, {0x000000, 0xFF0000}, {}, {0b10100000, 0, 0, 0, 0b01000000, 0, 0, 0}},
+        BmpDepthCase{"mono", {3, 2, 1, 0, {0x000000, 0xFF0000}, {}, {0b10100000, 0, 0, 0, 0b01000000, 0, 0, 0}},
                   {0x000000, 0xFF0000, 0x000000, 0xFF0000, 0x000000, 0xFF0000}},
         // 4 bits, 3 x 1: the high nibble is the left pixel.
-        DepthCase{"nibbles", {3, 1, 4, 0, {0x111111, 0x00FF00, 0x0000FF}, {}, {0x12, 0x00, 0, 0}},
+        BmpDepthCase{"nibbles", {3, 1, 4, 0, {0x111111, 0x00FF00, 0x0000FF}, {}, {0x12, 0x00, 0, 0}},
                   {0x00FF00, 0x0000FF, 0x111111}},
         // 8 bits, 2 x 2 top-down (negative height).
-        DepthCase{"bytes top-down", {2, -2, 8, 0, {0xABCDEF, 0x123456, 0x00FF00}, {}, {0, 1, 0, 0, 2, 0, 0, 0}},
+        BmpDepthCase{"bytes top-down", {2, -2, 8, 0, {0xABCDEF, 0x123456, 0x00FF00}, {}, {0, 1, 0, 0, 2, 0, 0, 0}},
                   {0xABCDEF, 0x123456, 0x00FF00, 0xABCDEF}},
         // 24 bits, 1 x 2: bytes blue, green, red; each row padded to 4.
-        DepthCase{"rgb", {1, 2, 24, 0, {}, {}, {0x01, 0x02, 0x03, 0, 0x10, 0x20, 0x30, 0}},
+        BmpDepthCase{"rgb", {1, 2, 24, 0, {}, {}, {0x01, 0x02, 0x03, 0, 0x10, 0x20, 0x30, 0}},
                   {0x302010, 0x030201}},
         // 32 bits: the fourth byte is kept.
-        DepthCase{"rgba", {2, 1, 32, 0, {}, {}, {0x01, 0x02, 0x03, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}},
+        BmpDepthCase{"rgba", {2, 1, 32, 0, {}, {}, {0x01, 0x02, 0x03, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}},
                   {0x80030201, 0xFFFFFFFF}},
         // 16 bits 5-5-5: full red and full blue scale to 255.
-        DepthCase{"555", {2, 1, 16, 0, {}, {}, {0x00, 0x7C, 0x1F, 0x00}}, {0xFF0000, 0x0000FF}},
+        BmpDepthCase{"555", {2, 1, 16, 0, {}, {}, {0x00, 0x7C, 0x1F, 0x00}}, {0xFF0000, 0x0000FF}},
         // 16 bits 5-6-5 through bit fields.
-        DepthCase{"565", {2, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0x00, 0xF8}},
+        BmpDepthCase{"565", {2, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0x00, 0xF8}},
                   {0x00FF00, 0xFF0000}},
         // RLE8, 4 x 2: a run of 3, then an absolute run of 2 on the top row.
-        DepthCase{"rle8", {4, 2, 8, 1, {0x000000, 0x0000FF, 0x00FF00},
+        BmpDepthCase{"rle8", {4, 2, 8, 1, {0x000000, 0x0000FF, 0x00FF00},
                            {}, {3, 1, 0, 0, 0, 3, 2, 1, 2, 0, 0, 0, 1}},
                   {0x00FF00, 0x0000FF, 0x00FF00, 0x000000, 0x0000FF, 0x0000FF, 0x0000FF, 0x000000}},
         // RLE4, 5 x 1: a run of 5 alternating nibbles.
-        DepthCase{"rle4", {5, 1, 4, 2, {0x000000, 0x0000FF, 0x00FF00}, {}, {5, 0x12, 0, 1}},
+        BmpDepthCase{"rle4", {5, 1, 4, 2, {0x000000, 0x0000FF, 0x00FF00}, {}, {5, 0x12, 0, 1}},
                   {0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00, 0x0000FF}}),
     [](const auto& info) {
       std::string name = info.param.name;

@@ -34,13 +34,13 @@ std::uint32_t ExpectedColor(const PngFixture& f, int x, int y) {
 
 }  // namespace
 
-struct FormatCase {
+struct PngFormatCase {
   int colorType;
   int bitDepth;
   bool interlaced;
 };
 
-class PngEveryFormat : public ::testing::TestWithParam<FormatCase> {
+class PngEveryFormat : public ::testing::TestWithParam<PngFormatCase> {
 protected:
   PngFixture Fixture() const {
     PngFixture f = MakePatternFixture(GetParam().colorType, GetParam().bitDepth, 7, 5);
@@ -78,12 +78,12 @@ TEST_P(PngEveryFormat, EncodingWritesEverySampleBackUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllColourTypes, PngEveryFormat,
-    ::testing::Values(FormatCase{0, 1, false}, FormatCase{0, 2, false}, FormatCase{0, 4, false},
-                      FormatCase{0, 8, false}, FormatCase{0, 16, false}, FormatCase{2, 8, false},
-                      FormatCase{2, 16, false}, FormatCase{3, 1, false}, FormatCase{3, 2, false},
-                      FormatCase{3, 4, false}, FormatCase{3, 8, false}, FormatCase{4, 8, false},
-                      FormatCase{4, 16, false}, FormatCase{6, 8, false}, FormatCase{6, 16, false},
-                      FormatCase{6, 8, true}, FormatCase{3, 2, true}),
+    ::testing::Values(PngFormatCase{0, 1, false}, PngFormatCase{0, 2, false}, PngFormatCase{0, 4, false},
+                      PngFormatCase{0, 8, false}, PngFormatCase{0, 16, false}, PngFormatCase{2, 8, false},
+                      PngFormatCase{2, 16, false}, PngFormatCase{3, 1, false}, PngFormatCase{3, 2, false},
+                      PngFormatCase{3, 4, false}, PngFormatCase{3, 8, false}, PngFormatCase{4, 8, false},
+                      PngFormatCase{4, 16, false}, PngFormatCase{6, 8, false}, PngFormatCase{6, 16, false},
+                      PngFormatCase{6, 8, true}, PngFormatCase{3, 2, true}),
     [](const auto& info) {
       return "type" + std::to_string(info.param.colorType) + "_depth" + std::to_string(info.param.bitDepth) +
              (info.param.interlaced ? "_interlaced" : "");
