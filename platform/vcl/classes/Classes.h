@@ -8,3 +8,6 @@
 #include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Contnrs.h"
 #include "vcl/classes/ActnList.h"
+#include "vcl/classes/Filer.h"
+#include "vcl/classes/FormText.h"
+#include "vcl/classes/Parser.h"

@@ -109,14 +109,16 @@ public:
   // inside this one; the base writes the root's owned components that have
   // no parent (the form and data-module behaviour).
   virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
-  // Owner and parent of the components read inside this one; null for the
-  // reader's defaults (the root, this component).
-  virtual TComponent* GetChildOwner() { return nullptr; }
+  // Owner and parent of the components read inside this one.  A null owner
+  // means the root; an inline component (a frame) owns its own children.
+  virtual TComponent* GetChildOwner() { return componentState_.Contains(csInline) ? this : nullptr; }
   virtual TComponent* GetChildParent() { return this; }
   virtual void SetChildOrder(TComponent* Child, int Order) {}
   virtual bool HasParent() const { return false; }
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual void SetParentComponent(TComponent* Value) {}
+  // Reads this component's properties and children (the reader's ReadData).
+  virtual void ReadState(TReader* Reader);
 
   // Raises EComponentError when AComponent (owned here) may not change its
   // name from CurName to NewName.

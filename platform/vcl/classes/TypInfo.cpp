@@ -39,6 +39,19 @@ std::unordered_map<const TObject*, std::map<std::string, std::string>>& EventNam
   return *names;
 }
 
+std::vector<std::pair<const void*, std::function<void(const TPersistent*)>>>& Watchers() {
+  static auto* watchers = new std::vector<std::pair<const void*, std::function<void(const TPersistent*)>>>;
+  return *watchers;
+}
+
+void PersistentGone(const TPersistent* gone) {
+  ForgetEventNames(gone);
+  for (auto& watcher : Watchers()) watcher.second(gone);
+}
+
+// Installed when the library loads: every persistent reports its end.
+[[maybe_unused]] const bool kHookInstalled = (TPersistent::OnPersistentDestroyed = &PersistentGone, true);
+
 const TPropInfo& RequireProp(const TObject* instance, const std::string& name) {
   const TPropInfo* p = GetPropInfo(instance, name);
   if (!p) throw EPropertyError("Unknown property: " + name);
@@ -395,7 +408,6 @@ std::string GetMethodName(const TObject* instance, const std::string& PropName) 
 }
 
 void SetMethodName(const TObject* instance, const std::string& PropName, const std::string& HandlerName) {
-  TPersistent::OnPersistentDestroyed = [](const TPersistent* gone) { ForgetEventNames(gone); };
   if (HandlerName.empty()) {
     auto it = EventNames().find(instance);
     if (it == EventNames().end()) return;
@@ -425,4 +437,18 @@ void SetMethodProp(TObject* instance, const std::string& PropName, TComponent* R
 void ForgetEventNames(const TObject* instance) {
   auto& names = EventNames();
   if (!names.empty()) names.erase(instance);
+}
+
+void WatchPersistentDestruction(const void* Key, std::function<void(const TPersistent*)> Watcher) {
+  Watchers().emplace_back(Key, std::move(Watcher));
+}
+
+void UnwatchPersistentDestruction(const void* Key) {
+  auto& watchers = Watchers();
+  for (auto it = watchers.begin(); it != watchers.end(); ++it) {
+    if (it->first == Key) {
+      watchers.erase(it);
+      return;
+    }
+  }
 }

@@ -574,3 +574,8 @@ void SetMethodProp(TObject* instance, const std::string& PropName, TComponent* R
 void SetMethodName(const TObject* instance, const std::string& PropName, const std::string& HandlerName);
 // Drops the recorded names of an object that goes away.
 void ForgetEventNames(const TObject* instance);
+
+// Calls Watcher with every persistent that goes away until Unwatch (the
+// form reader drops what it noted about objects freed during a read).
+void WatchPersistentDestruction(const void* Key, std::function<void(const TPersistent*)> Watcher);
+void UnwatchPersistentDestruction(const void* Key);

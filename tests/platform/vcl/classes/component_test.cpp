@@ -283,7 +283,10 @@ TEST(Component, OwnerFreedFromChildNotification) {
       root->Free();  // the whole tree goes while the child is notified
     }
   };
-  new TSpy(root, nullptr, "Trigger");
+  // Insert a finished component: one still in its constructor cannot be
+  // freed by anyone.
+  auto* trigger = new TSpy(nullptr, nullptr, "Trigger");
+  root->InsertComponent(trigger);
   EXPECT_TRUE(freed);  // and the sanitizer build sees no use after free
 }
 
