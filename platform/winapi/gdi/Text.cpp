@@ -120,20 +120,22 @@ class FontFace {
     probe.setPixelSize(200);
     const QRawFont raw = QRawFont::fromFont(probe);
     const double ratio = (raw.ascent() + raw.descent()) / 200.0;
-    int px = std::max(1, static_cast<int>(std::lround(cell / (ratio > 0 ? ratio : 1.0))));
-    // Settle on the size whose rounded cell matches.
-    for (int i = 0; i < 3; ++i) {
+    const int estimate = std::max(1, static_cast<int>(std::lround(cell / (ratio > 0 ? ratio : 1.0))));
+    // Integral metrics jump, so take the exact cell when a size gives it and
+    // otherwise the largest size whose cell stays below the request.
+    int best = 1;
+    int bestCell = -1;
+    for (int px = std::max(1, estimate - 3); px <= estimate + 3; ++px) {
       probe.setPixelSize(px);
       const QFontMetrics fm(probe);
       const int got = fm.ascent() + fm.descent();
-      if (got == static_cast<int>(cell)) break;
-      px += got > cell ? -1 : 1;
-      if (px < 1) {
-        px = 1;
-        break;
+      if (got == static_cast<int>(cell)) return px;
+      if (got < cell && got > bestCell) {
+        best = px;
+        bestCell = got;
       }
     }
-    return px;
+    return bestCell < 0 ? std::max(1, estimate - 3) : best;
   }
 
   void computeMetrics() {
