@@ -46,7 +46,10 @@ std::string TIniDocument::Bytes() const {
 
 TIniDocument::Parsed TIniDocument::Parse(const std::string& text) {
   Parsed p;
-  const std::string t = Trim(text);
+  // A byte-order mark (at the start of a UTF-8 file) is not part of the line.
+  std::string_view body = text;
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  const std::string t = Trim(body);
   if (t.empty()) {
     p.kind = Kind::Blank;
   } else if (t[0] == ';' || t[0] == '#') {

@@ -110,6 +110,14 @@ TEST_F(IniFile, WritingToAMissingFileCreatesIt) {
   EXPECT_EQ(OnDisk(), "[WINDOWS]\nRUN=\n");
 }
 
+TEST_F(IniFile, AByteOrderMarkDoesNotHideTheFirstSection) {
+  Given("\xEF\xBB\xBF[Windows]\nRun=old\n");
+  TIniFile ini(Path());
+  EXPECT_EQ(ini.ReadString("windows", "run", ""), "old");
+  ini.WriteString("Windows", "Run", "new");
+  EXPECT_EQ(OnDisk(), "\xEF\xBB\xBF[Windows]\nRun=new\n");
+}
+
 TEST_F(IniFile, ValuesKeepInnerBlanks) {
   TIniFile ini(Path());
   ini.WriteString("S", "path", "/a folder/with  blanks");
