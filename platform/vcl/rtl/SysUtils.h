@@ -57,19 +57,21 @@ public:
   char AsChar() const { return std::get<char>(value_); }
 
 private:
+  using Value = std::variant<std::int64_t, std::uint64_t, double, std::string, const void*, char>;
+
   template <class T>
   static constexpr Kind KindOf() {
     if constexpr (sizeof(T) <= 4) return std::is_signed_v<T> || sizeof(T) < 4 ? Kind::Integer : Kind::Int64;
     else return std::is_signed_v<T> ? Kind::Int64 : Kind::UInt64;
   }
   template <class T>
-  static std::variant<std::int64_t, std::uint64_t, double, std::string, const void*, char> Store(T v) {
+  static Value Store(T v) {
     if constexpr (KindOf<T>() == Kind::UInt64) return static_cast<std::uint64_t>(v);
     else return static_cast<std::int64_t>(v);
   }
 
   Kind kind_;
-  std::variant<std::int64_t, std::uint64_t, double, std::string, const void*, char> value_;
+  Value value_;
 };
 
 // ---- Locale settings -------------------------------------------------------
