@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/KxCommon.h"
+#include "vcl/classes/Filer.h"
 #include "vcl/classes/TypInfo.h"
 
 namespace {
@@ -39,6 +40,21 @@ TEST(ControlBases, VersionIsEmptyPublishedAndNeverStored) {
     EXPECT_NE(GetPropInfo(control, "Left"), nullptr);
   }
   form->Free();  // frees the controls it owns
+}
+
+TEST(ControlBases, VersionIsAbsentFromSavedForms) {
+  for (const Base& base : kBases) {
+    SCOPED_TRACE(base.name);
+    TControl* control = base.create(nullptr);
+    control->SetName("Sample");
+    control->SetLeft(17);
+    SetStrProp(control, "Version", "10.0");
+    const std::string text = WriteComponentToString(control);
+    EXPECT_NE(text.find("object Sample: " + std::string(base.name)), std::string::npos) << text;
+    EXPECT_NE(text.find("Left = 17"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Version"), std::string::npos) << text;
+    control->Free();
+  }
 }
 
 TEST(ControlStub, IsABareControl) {
