@@ -272,7 +272,7 @@ TEST_F(IniFile, AMissingFolderOrAFolderInTheWayRaises) {
 }
 
 TEST(IniDocument, BytesRoundTripExactly) {
-  for (const std::string bytes : {std::string(""), std::string("\n"), std::string("a\r\nb\rc\n\n"),
+  for (const std::string& bytes : {std::string(""), std::string("\n"), std::string("a\r\nb\rc\n\n"),
                                   std::string(kWinIni), std::string("[x]\nk=v\r"),
                                   std::string("no newline"), std::string("\0[\0]=\n", 7)}) {
     EXPECT_EQ(TIniDocument(bytes).Bytes(), bytes);
