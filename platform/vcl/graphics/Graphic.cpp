@@ -1,6 +1,7 @@
 #include "vcl/graphics/Graphic.h"
 
 #include "vcl/graphics/Bitmap.h"
+#include "vcl/classes/Filer.h"
 #include "vcl/graphics/Canvas.h"
 #include "vcl/rtl/Streams.h"
 #include "winapi/gdi/Gdi.h"
@@ -8,6 +9,13 @@
 void TGraphic::SetSize(int AWidth, int AHeight) {
   SetWidth(AWidth);
   SetHeight(AHeight);
+}
+
+void TGraphic::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* stream) { ReadData(stream); }, [this](TStream* stream) { WriteData(stream); },
+      !Empty());
 }
 
 void TGraphic::SetTransparent(bool Value) {

@@ -78,6 +78,9 @@ public:
   void LoadFromFile(const std::string& FileName);
   void SaveToFile(const std::string& FileName);
 
+  // Streams the graphic in form files as the binary property "Data"
+  // (written only when the graphic is not empty).
+  void DefineProperties(TFiler* Filer) override;
   // The payload of the "Data" property and of a picture's data: the
   // graphic's own file by default (bitmaps put its size first).
   virtual void ReadData(TStream* Stream) { LoadFromStream(Stream); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <strings.h>
 
+#include "vcl/classes/Filer.h"
 #include "vcl/graphics/Bitmap.h"
 #include "vcl/rtl/Streams.h"
 #include "vcl/rtl/SysUtils.h"
@@ -179,6 +180,13 @@ void TPicture::LoadFromStream(TStream* Stream) {
 
 void TPicture::SaveToStream(TStream* Stream) {
   if (graphic_) graphic_->SaveToStream(Stream);
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* stream) { ReadData(stream); }, [this](TStream* stream) { WriteData(stream); },
+      graphic_ && !graphic_->Empty());
 }
 
 void TPicture::ReadData(TStream* Stream) {

@@ -52,6 +52,9 @@ public:
   void LoadFromStream(TStream* Stream);
   void SaveToStream(TStream* Stream);
 
+  // Streams the picture in form files as the binary property "Data"
+  // (written when there is a graphic that is not empty).
+  void DefineProperties(TFiler* Filer) override;
   // The payload of the form-file property "Data": the graphic's class name
   // as a short string (length byte, then the name) followed by the
   // graphic's data (TGraphic::WriteData); no graphic writes an empty name.
