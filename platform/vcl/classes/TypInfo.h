@@ -522,6 +522,7 @@ TPropInfo& TPropertyList::Strings(const char* name, G get, S set) {
   };
   p.setLines_ = [get, set](TObject* o, const std::vector<std::string>& lines) {
     if constexpr (requires { kx_detail::CallGet<C>(get, o).size(); }) {
+      (void)get;
       kx_detail::CallSet<C>(set, o, lines);
     } else {
       auto* list = kx_detail::CallGet<C>(get, o);
