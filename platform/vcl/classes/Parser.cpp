@@ -219,9 +219,9 @@ void TParser::ReadNumber() {
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
       Error("Invalid hexadecimal number");
-    // $FFFFFFFF style values keep their bit pattern, as the framework's do.
-    auto bits = static_cast<std::int64_t>(value);
-    tokenInt_ = negative ? -bits : bits;
+    // $FFFFFFFF style values keep their bit pattern, as the framework's do;
+    // the negation is done unsigned so that -$8000000000000000 is defined.
+    tokenInt_ = static_cast<std::int64_t>(negative ? std::uint64_t{0} - value : value);
     tokenString_ = (negative ? "-$" : "$") + digits;
     token_ = toInteger;
     return;

@@ -310,7 +310,7 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* info, const 
       std::uint64_t bits = 0;
       for (const std::string& name : v.Names) {
         int x = GetEnumValue(info->PropType()->CompType, name);
-        if (x < 0) ErrorAt("Invalid set element " + name + " for " + property.Name, v.Line, v.Column, name);
+        if (x < 0 || x >= 64) ErrorAt("Invalid set element " + name + " for " + property.Name, v.Line, v.Column, name);
         bits |= std::uint64_t{1} << x;
       }
       info->SetOrd(instance, static_cast<std::int64_t>(bits));

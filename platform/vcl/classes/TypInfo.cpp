@@ -362,7 +362,7 @@ void SetSetProp(TObject* instance, const std::string& PropName, const std::strin
     word.clear();
     if (name.empty()) return;
     int v = GetEnumValue(p.PropType()->CompType, name);
-    if (v < 0) throw EPropertyError("Invalid property element: " + name);
+    if (v < 0 || v >= 64) throw EPropertyError("Invalid property element: " + name);
     bits |= std::uint64_t{1} << v;
   };
   for (char c : Value) {

@@ -226,13 +226,34 @@ TEST_F(FormFile, ValueSyntaxVariants) {
       "  Caption = 'a' + #$41 + 'b'#1087\n"
       "  Ratio = -1.5E2\n"
       "  Buddy = nil\n"
+      "  Big = -$8000000000000000\n"
+      "  Lines = ( 'no' 'suffix' )\n"
       "end\n";
   auto* s = static_cast<TSample*>(ReadComponentFromString(text));
+  EXPECT_EQ(s->big, std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(s->lines->Count(), 2);
   EXPECT_EQ(s->count, 31);
   EXPECT_EQ(s->color, static_cast<int>(0xFF00000F));  // keeps the bit pattern
   EXPECT_EQ(s->caption, "aAb\xD0\xBF");                 // #1087 is U+043F
   EXPECT_DOUBLE_EQ(s->ratio, -150.0);
   s->Free();
+}
+
+TEST_F(FormFile, UnnamedObjectsAndChildPositions) {
+  const char* text =
+      "object TSampleForm\n"
+      "  object A: TSample [0]\n"
+      "  end\n"
+      "  object TSample\n"
+      "    Count = 4\n"
+      "  end\n"
+      "end\n";
+  TComponent* form = ReadComponentFromString(text);
+  EXPECT_EQ(form->Name(), "");
+  ASSERT_EQ(form->ComponentCount(), 2);
+  EXPECT_EQ(static_cast<TSample*>(form->Components(1))->count, 4);
+  EXPECT_EQ(form->Components(1)->Name(), "");
+  form->Free();
 }
 
 TEST_F(FormFile, InlineComponentsOwnTheirChildren) {
