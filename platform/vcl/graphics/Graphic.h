@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "vcl/classes/Persistent.h"
 #include "vcl/rtl/System.h"
@@ -18,7 +19,8 @@ class TFiler;
 class TGraphic;
 class TStream;
 
-// A graphic class: its class info, how to make an empty instance and, when
+// A graphic class: its class info, how to make an empty instance (null for
+// an abstract class such as TGraphic itself) and, when
 // the class has a static CanLoadFromData(const uint8_t*, size_t), how to
 // recognise its data by the first bytes.
 struct TGraphicClassInfo {
@@ -31,7 +33,13 @@ using TGraphicClass = const TGraphicClassInfo*;
 template <class T>
 TGraphicClass GraphicClassOf() {
   static const TGraphicClassInfo info{
-      T::StaticClass(), []() -> TGraphic* { return new T(); },
+      T::StaticClass(),
+      [] {
+        if constexpr (std::is_abstract_v<T>)
+          return static_cast<TGraphic* (*)()>(nullptr);
+        else
+          return +[]() -> TGraphic* { return new T(); };
+      }(),
       [] {
         if constexpr (requires(const std::uint8_t* d, std::size_t n) { T::CanLoadFromData(d, n); })
           return &T::CanLoadFromData;

@@ -30,6 +30,13 @@ std::string ExtensionOf(const std::string& fileName) {
 }
 
 // Frees the graphic unless it was handed on.
+// A new, empty graphic of the class.
+TGraphic* CreateGraphic(TGraphicClass graphicClass) {
+  if (!graphicClass->Create)
+    throw EInvalidGraphic(std::string("Cannot create an instance of the abstract class ") + graphicClass->Class->name);
+  return graphicClass->Create();
+}
+
 struct GraphicGuard {
   TGraphic* graphic;
   ~GraphicGuard() {
@@ -115,7 +122,7 @@ void TPicture::SetGraphic(TGraphic* Value) {
     return;
   }
   if (Value == graphic_) return;
-  GraphicGuard copy{Value->GraphicClass()->Create()};
+  GraphicGuard copy{CreateGraphic(Value->GraphicClass())};
   copy.graphic->Assign(Value);
   ReplaceGraphic(copy.Release());
 }
@@ -152,7 +159,7 @@ void TPicture::LoadFromFile(const std::string& FileName) {
       break;
     }
   if (!found) throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
-  GraphicGuard graphic{found->Create()};
+  GraphicGuard graphic{CreateGraphic(found)};
   graphic.graphic->LoadFromFile(FileName);
   ReplaceGraphic(graphic.Release());
 }
@@ -173,7 +180,7 @@ void TPicture::LoadFromStream(TStream* Stream) {
       break;
     }
   if (!found) throw EInvalidGraphic("Unknown picture format: no registered graphic class reads this data");
-  GraphicGuard graphic{found->Create()};
+  GraphicGuard graphic{CreateGraphic(found)};
   graphic.graphic->LoadFromStream(Stream);
   ReplaceGraphic(graphic.Release());
 }
@@ -200,7 +207,7 @@ void TPicture::ReadData(TStream* Stream) {
   }
   TGraphicClass found = FindGraphicClass(name);
   if (!found) throw EInvalidGraphic("Picture data names the unknown graphic class \"" + name + "\"");
-  GraphicGuard graphic{found->Create()};
+  GraphicGuard graphic{CreateGraphic(found)};
   graphic.graphic->ReadData(Stream);
   ReplaceGraphic(graphic.Release());
 }
