@@ -220,6 +220,11 @@ bool TPropInfo::IsEventAssigned(TObject* instance) const {
   return eventAssigned_(instance);
 }
 
+std::any TPropInfo::GetEventHandler(TObject* instance) const {
+  if (!getEvent_) WrongKind(*this);
+  return getEvent_(instance);
+}
+
 bool TPropInfo::SetEventHandler(TObject* instance, const std::any& handler) const {
   if (!setEvent_) WrongKind(*this);
   return setEvent_(instance, handler);
@@ -398,6 +403,46 @@ bool IsDefaultPropValue(TObject* instance, const TPropInfo* p) {
       return false;
   }
   return false;
+}
+
+void AssignPublishedProperties(TPersistent* Dest, TPersistent* Source) {
+  if (!Dest || !Source || Dest == Source) return;
+  for (const TPropInfo* p : GetPropList(Dest)) {
+    const TPropInfo* sp = GetPropInfo(Source, p->Name());
+    if (!sp || sp->DeclaringClass() != p->DeclaringClass() || sp->PropertyKind() != p->PropertyKind()) continue;
+    switch (p->PropertyKind()) {
+      case TPropertyKind::Integer:
+      case TPropertyKind::Enumeration:
+      case TPropertyKind::Boolean:
+      case TPropertyKind::Set:
+        if (!p->ReadOnly()) p->SetOrd(Dest, sp->GetOrd(Source));
+        break;
+      case TPropertyKind::Float:
+        if (!p->ReadOnly()) p->SetFloat(Dest, sp->GetFloat(Source));
+        break;
+      case TPropertyKind::String:
+        // The component name stays unique: it is never copied.
+        if (!p->ReadOnly() && p->Name() != "Name") p->SetStr(Dest, sp->GetStr(Source));
+        break;
+      case TPropertyKind::Strings:
+        p->SetLines(Dest, sp->GetLines(Source));
+        break;
+      case TPropertyKind::Component:
+        if (!p->ReadOnly()) p->SetObject(Dest, sp->GetObject(Source));
+        break;
+      case TPropertyKind::Object:
+      case TPropertyKind::Collection: {
+        auto* to = dynamic_cast<TPersistent*>(p->GetObject(Dest));
+        auto* from = dynamic_cast<TPersistent*>(sp->GetObject(Source));
+        if (to && from) to->Assign(from);
+        break;
+      }
+      case TPropertyKind::Event:
+        p->SetEventHandler(Dest, sp->GetEventHandler(Source));
+        SetMethodName(Dest, p->Name(), GetMethodName(Source, p->Name()));
+        break;
+    }
+  }
 }
 
 std::string GetMethodName(const TObject* instance, const std::string& PropName) {

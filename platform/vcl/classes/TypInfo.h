@@ -176,6 +176,7 @@ public:
   using LinesGetter = std::function<std::vector<std::string>(TObject*)>;
   using LinesSetter = std::function<void(TObject*, const std::vector<std::string>&)>;
   using EventTest = std::function<bool(TObject*)>;
+  using EventGetter = std::function<std::any(TObject*)>;
   // Assigns a handler (a std::any holding the event's std::function type);
   // false when the handler has another type.  An empty any clears it.
   using EventSetter = std::function<bool(TObject*, const std::any&)>;
@@ -234,6 +235,8 @@ public:
   std::vector<std::string> GetLines(TObject* instance) const;
   void SetLines(TObject* instance, const std::vector<std::string>& value) const;
   bool IsEventAssigned(TObject* instance) const;
+  // The handler as a std::any holding the event's std::function type.
+  std::any GetEventHandler(TObject* instance) const;
   bool SetEventHandler(TObject* instance, const std::any& handler) const;
 
 private:
@@ -264,6 +267,7 @@ private:
   LinesGetter getLines_;
   LinesSetter setLines_;
   EventTest eventAssigned_;
+  EventGetter getEvent_;
   EventSetter setEvent_;
 };
 
@@ -436,6 +440,7 @@ public:
     using F = typename kx_detail::GetterTraits<G>::Value;
     TPropInfo& p = Add(name, TPropertyKind::Event, EventTypeInfo());
     p.eventAssigned_ = [get](TObject* o) { return static_cast<bool>(kx_detail::CallGet<C>(get, o)); };
+    p.getEvent_ = [get](TObject* o) { return std::any(F(kx_detail::CallGet<C>(get, o))); };
     p.setEvent_ = [set](TObject* o, const std::any& handler) {
       if (!handler.has_value()) {
         kx_detail::CallSet<C>(set, o, F{});
@@ -562,6 +567,13 @@ void SetSetProp(TObject* instance, const std::string& PropName, const std::strin
 // stored rule says no.  Object, collection and string list properties are
 // never "default" here; the writer looks inside them.
 bool IsDefaultPropValue(TObject* instance, const TPropInfo* PropInfo);
+
+// Copies every published property that Dest and Source share (the same
+// declaration, so Source's class has it too): values, references, events
+// with their handler names; sub-objects and collections through their
+// Assign.  Read-only values are skipped.  For Assign overrides of classes
+// whose state is all published.
+void AssignPublishedProperties(TPersistent* Dest, TPersistent* Source);
 
 // The handler name an event property was bound to (by the form reader or
 // SetMethodProp), "" when none.  The writer writes events by these names.

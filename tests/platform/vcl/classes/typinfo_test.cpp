@@ -209,3 +209,38 @@ TEST(TypInfo, ClassesKnowHowTheyAreMade) {
   EXPECT_EQ(owner->ComponentCount(), 1);
   owner->Free();
 }
+
+TEST(TypInfo, AssignPublishedPropertiesCopiesSharedDeclarations) {
+  auto* root = new TComponent(nullptr);
+  auto* source = new TWideWidget(root);
+  auto* target = new TWidget(root);
+  source->SetName("Source");
+  source->width_ = 31;
+  source->shape_ = stSquare;
+  source->shapes_ = {stCircle};
+  source->visible_ = false;
+  source->caption_ = "copied";
+  source->ratio_ = 0.75;
+  source->extra_ = 5;
+  source->SetTag(3);
+  int clicks = 0;
+  source->OnClick = [&](TObject*) { ++clicks; };
+  AssignPublishedProperties(target, source);
+  EXPECT_EQ(target->width_, 31);
+  EXPECT_EQ(target->shape_, stSquare);
+  EXPECT_EQ(target->shapes_, (TShapes{stCircle}));
+  EXPECT_FALSE(target->visible_);
+  EXPECT_EQ(target->caption_, "copied");
+  EXPECT_DOUBLE_EQ(target->ratio_, 0.75);
+  EXPECT_EQ(target->GetTag(), 3);
+  EXPECT_EQ(target->Name(), "");  // names stay unique
+  ASSERT_TRUE(target->OnClick);
+  target->OnClick(target);
+  EXPECT_EQ(clicks, 1);
+  // Extra belongs to the wider class only; the other way round it is left.
+  auto* wide = new TWideWidget(root);
+  AssignPublishedProperties(wide, target);
+  EXPECT_EQ(wide->extra_, 0);
+  EXPECT_EQ(wide->width_, 31);
+  root->Free();
+}
