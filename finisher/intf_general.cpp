@@ -8,17 +8,6 @@
 #include "winapi/base/MessageBox.h"
 #include "winapi/base/WinError.h"
 
-namespace {
-
-std::string Substitute(const char* pattern, const std::string& value) {
-  std::string text = pattern;
-  std::string::size_type at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
-
-}  // namespace
-
 // ---- TLibraryList ------------------------------------------------------------
 
 TLibraryList::TLibraryList(std::string Folder) : folder_(std::move(Folder)) {}
@@ -123,7 +112,7 @@ THelperBinding::~THelperBinding() { ShutDown(); }
 IHelperUnknown& THelperBinding::Require(TInterfaceSlot& slot, const THelperInterfaceInfo& info, std::intptr_t param) {
   IHelperUnknown* reference = BindInterface(slot, libraries_, info.LibraryName, info.Iid, param);
   if (!reference) {
-    ShowMessage(Substitute(LoadErrorMessage, info.DisplayName), MB_ICONERROR);
+    ShowMessage(Format(LoadErrorMessage, info.DisplayName), MB_ICONERROR);
     throw TProgramHalt{};
   }
   return *reference;
