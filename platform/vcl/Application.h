@@ -45,9 +45,16 @@ public:
   // becomes MainForm.
   template <class T>
   void CreateForm(T*& Reference) {
+    // The reference is set first, so that OnCreate can already use it.
     T* Form = new T(this);
     Reference = Form;
-    Form->AfterConstruction();
+    try {
+      Form->AfterConstruction();
+    } catch (...) {
+      Reference = nullptr;
+      Form->Free();
+      throw;
+    }
     if (!FMainForm) FMainForm = Form;
   }
   // Shows the main form and handles messages until Terminate.

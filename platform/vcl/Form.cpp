@@ -23,11 +23,18 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TCustomControl(AOwner) {
 
 void TCustomForm::AfterConstruction() {
   TCustomControl::AfterConstruction();
-  if (FCreated) return;
+  if (FCreated || FCreating) return;
+  FCreating = true;
+  try {
+    const std::string Text = FindFormFile(ClassName(), ModuleFromAddress(ClassType()));
+    if (!Text.empty()) ReadFormText(Text);
+    DoCreate();
+  } catch (...) {
+    FCreating = false;
+    throw;
+  }
+  FCreating = false;
   FCreated = true;
-  const std::string Text = FindFormFile(ClassName());
-  if (!Text.empty()) ReadFormText(Text);
-  DoCreate();
   // A form stored visible shows once it is complete.
   if (FVisible && !FShowing) UpdateControlState();
 }
@@ -41,6 +48,11 @@ void TCustomForm::BeforeDestruction() {
 
 TCustomForm::~TCustomForm() {
   if (Screen) Screen->RemoveForm(this);
+}
+
+void TCustomForm::UpdateControlState() {
+  if (FReadingForm) return;
+  TCustomControl::UpdateControlState();
 }
 
 void TCustomForm::DoCreate() {

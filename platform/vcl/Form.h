@@ -42,12 +42,11 @@ public:
   explicit TCustomForm(TComponent* AOwner);
   static void DeclareProperties(TPropertyList& p);
 
-  // Makes a form of class T, reads its form file and fires OnCreate.
+  // Makes a form of class T, reads its form file and fires OnCreate; a
+  // form whose file or OnCreate fails is freed before the error goes on.
   template <class T>
   static T* Create(TComponent* AOwner) {
-    T* Form = new T(AOwner);
-    Form->AfterConstruction();
-    return Form;
+    return ::kx_detail::Constructed(new T(AOwner));
   }
   // Reads the form file of the class (registered text or resource), then
   // fires OnCreate.  Create<T> and CreateForm call it.
@@ -110,6 +109,7 @@ public:
   using TWinControl::DoKeyPress;
   using TWinControl::DoKeyUp;
   POINT GetClientOrigin() const override;
+  void UpdateControlState() override;
 
 protected:
   ~TCustomForm() override;
@@ -144,6 +144,8 @@ protected:
   bool FKeyPreview = false;
   bool FPositioned = false;
   bool FCreated = false;
+  bool FCreating = false;
+  bool FReadingForm = false;
   int FFocusCount = 0;
 
 private:
@@ -158,10 +160,12 @@ public:
 };
 
 // Registers the form file text of a form class by the class name; a form of
-// that class reads it when it is created.  A later registration replaces
+// that class reads it when it is created.  A form file can also be an RCDATA
+// resource named after the class (kx_embed_resources "RCDATA|TMainForm|...").  A later registration replaces
 // an earlier one.
 void RegisterFormFile(const std::string& FormClassName, const std::string& Text);
 void UnregisterFormFile(const std::string& FormClassName);
-// The registered text, or the RCDATA resource named after the class; empty
-// when the class has none.
-std::string FindFormFile(const std::string& FormClassName);
+// The registered text, or the RCDATA resource named after the class in
+// Module (a form class looks in the module that defines it); empty when the
+// class has none.
+std::string FindFormFile(const std::string& FormClassName, HMODULE Module);

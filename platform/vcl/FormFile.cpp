@@ -2,6 +2,7 @@
 #include <map>
 
 #include "vcl/Form.h"
+#include "vcl/classes/Filer.h"
 #include "vcl/rtl/SysUtils.h"
 #include "winapi/Windows.h"
 
@@ -21,18 +22,29 @@ void RegisterFormFile(const std::string& FormClassName, const std::string& Text)
 
 void UnregisterFormFile(const std::string& FormClassName) { FormFiles().erase(FormClassName); }
 
-std::string FindFormFile(const std::string& FormClassName) {
+std::string FindFormFile(const std::string& FormClassName, HMODULE Module) {
   auto it = FormFiles().find(FormClassName);
   if (it != FormFiles().end()) return it->second;
-  HRSRC Resource = ::FindResource(nullptr, FormClassName.c_str(), RT_RCDATA);
+  HRSRC Resource = ::FindResource(Module, FormClassName.c_str(), RT_RCDATA);
   if (!Resource) return {};
-  HGLOBAL Data = ::LoadResource(nullptr, Resource);
+  HGLOBAL Data = ::LoadResource(Module, Resource);
   const auto* Bytes = static_cast<const char*>(::LockResource(Data));
   if (!Bytes) return {};
-  return std::string(Bytes, ::SizeofResource(nullptr, Resource));
+  return std::string(Bytes, ::SizeofResource(Module, Resource));
 }
 
 void TCustomForm::ReadFormText(const std::string& Text) {
-  (void)Text;
-  throw EReadError("Form files cannot be read yet: the form reader is missing");
+  // The form shows only once it is complete (AfterConstruction), even when
+  // its file says Visible = True.
+  const bool WasReading = FReadingForm;
+  FReadingForm = true;
+  try {
+    ReadComponentFromString(Text, this, Owner());
+  } catch (...) {
+    FReadingForm = WasReading;
+    throw;
+  }
+  FReadingForm = WasReading;
+  // A complete form read again shows now when its file says so.
+  if (!WasReading && FCreated && FVisible && !FShowing) UpdateControlState();
 }

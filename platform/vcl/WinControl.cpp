@@ -737,6 +737,22 @@ void TWinControl::Loaded() {
   Realign();
 }
 
+void TWinControl::ReadState(TReader* Reader) {
+  // Children are laid out and shown once the whole form is read.
+  DisableAlign();
+  FControlState.Include(csReadingState);
+  try {
+    TControl::ReadState(Reader);
+  } catch (...) {
+    FControlState.Exclude(csReadingState);
+    EnableAlign();
+    throw;
+  }
+  FControlState.Exclude(csReadingState);
+  EnableAlign();
+  UpdateControlState();
+}
+
 void TWinControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;
   if (AParent && FHandle && AParent->HandleAllocated()) {

@@ -134,6 +134,7 @@ public:
   POINT GetClientOrigin() const override;
   void SetParent(TWinControl* AParent) override;
   void Loaded() override;
+  void ReadState(TReader* Reader) override;
   void BeforeDestruction() override;
   // Whether mouse messages for a windowless child go to it; routes them.
   bool IsControlMouseMsg(TWMMouse& Message);
