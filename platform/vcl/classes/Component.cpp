@@ -33,6 +33,7 @@ public:
   ~TNotifyScope() {
     if (--c_->busy_ == 0 && c_->freePending_) {
       c_->freePending_ = false;
+      c_->deleting_ = true;
       delete c_;
     }
   }
@@ -80,9 +81,15 @@ void TComponent::BeforeDestruction() {
 }
 
 bool TComponent::DeferDestruction() {
-  if (busy_ == 0) return false;
-  freePending_ = true;
-  return true;
+  // A Free that arrives while the object is being deleted (a listener that
+  // frees what tells it it is going) has nothing left to do.
+  if (deleting_) return true;
+  if (busy_ > 0) {
+    freePending_ = true;
+    return true;
+  }
+  deleting_ = true;
+  return false;
 }
 
 void TComponent::Destroying() {

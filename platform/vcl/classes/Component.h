@@ -183,5 +183,6 @@ private:
   // one of them.
   int busy_ = 0;
   bool freePending_ = false;
+  bool deleting_ = false;
   std::unique_ptr<std::map<std::string, std::any>> handlers_;
 };

@@ -251,6 +251,19 @@ TEST(Component, ListenerFreesItselfDuringFreeNotification) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "L1:rem:Target"), 0);
 }
 
+TEST(Component, FreeingTheDyingComponentAgainIsHarmless) {
+  std::vector<std::string> log;
+  auto* target = new TSpy(nullptr, &log, "Target");
+  auto* listener = new TSpy(nullptr, nullptr, "Listener");
+  target->FreeNotification(listener);
+  listener->onNotify = [](TComponent* c, TOperation op) {
+    if (op == opRemove) c->Free();  // frees what is already going
+  };
+  target->Free();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Target:deleted"), 1);
+  listener->Free();
+}
+
 TEST(Component, ComponentFreedDuringOwnerNotificationLoop) {
   std::vector<std::string> log;
   auto* root = new TSpy(nullptr, nullptr, "Root");
