@@ -59,7 +59,9 @@ struct TInterfaceSlot {
 IHelperUnknown* BindInterface(TInterfaceSlot& Slot, TLibraryList& Libraries, const std::string& LibraryName,
                               const char* Iid, std::intptr_t Param);
 
-// How one service interface is found and named in reports.
+// How one service interface is found and named in reports.  The records
+// point at the identifiers of HelperInterfaces.h, which are TU-local, so
+// they are TU-local too.
 struct THelperInterfaceInfo {
   const char* LibraryName;
   const char* Iid;
@@ -67,10 +69,10 @@ struct THelperInterfaceInfo {
 };
 
 inline constexpr char HelperLibraryName[] = "helper.dll";
-inline constexpr THelperInterfaceInfo HelperInfo = {HelperLibraryName, IID_Helper, "helper.dll::Helper"};
-inline constexpr THelperInterfaceInfo LocalizerInfo = {HelperLibraryName, IID_Localizer, "helper.dll::Localizer"};
-inline constexpr THelperInterfaceInfo OptionsInfo = {HelperLibraryName, IID_Options, "helper.dll::Options"};
-inline constexpr THelperInterfaceInfo GlobalsInfo = {HelperLibraryName, IID_Globals, "helper.dll::Globals"};
+constexpr THelperInterfaceInfo HelperInfo = {HelperLibraryName, IID_Helper, "helper.dll::Helper"};
+constexpr THelperInterfaceInfo LocalizerInfo = {HelperLibraryName, IID_Localizer, "helper.dll::Localizer"};
+constexpr THelperInterfaceInfo OptionsInfo = {HelperLibraryName, IID_Options, "helper.dll::Options"};
+constexpr THelperInterfaceInfo GlobalsInfo = {HelperLibraryName, IID_Globals, "helper.dll::Globals"};
 
 // The caption of a report when Globals, which gives captions, failed.
 inline constexpr char FallbackCaption[] = "HivemillFinish";
