@@ -1,7 +1,8 @@
 // Downsampling of a 4096 x 4096 32-bit picture by 2 and by 4: each version
 // of the box filter, Qt's smooth scaling to the same size, and a plain copy
 // of the source bytes.  After the runs a table gives every time as a ratio
-// to the copy.
+// to the copy.  The "tile" runs shrink one 256 x 256 destination tile, the
+// size the controls draw in, whose source stays in the cache.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,12 @@
 #include "foundation/KxResampleKernels.h"
 
 namespace {
+
+std::string Label(int factor, const char* middle, const char* version) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%dx/%s%s", factor, middle, version);
+  return text;
+}
 
 constexpr int kSide = 4096;
 constexpr int kStride = kSide * 4;
@@ -65,6 +72,27 @@ void Resample(benchmark::State& state, int factor, TKxResampleKernel kernel) {
   SetBytes(state);
 }
 
+void ResampleTile(benchmark::State& state, int factor, TKxResampleKernel kernel) {
+  TKxResampleProc proc = factor == 2 ? KxResample2xKernel(kernel) : KxResample4xKernel(kernel);
+  if (!proc) {
+    state.SkipWithError("not supported by this processor");
+    return;
+  }
+  constexpr int kTile = 256;
+  const int sourceSide = kTile * factor;
+  // A tile bitmap of its own, as the controls draw into.
+  const std::vector<std::uint8_t> source(SourcePixels().begin(),
+                                         SourcePixels().begin() + std::size_t(sourceSide) * sourceSide * 4);
+  std::vector<std::uint8_t> dest(std::size_t(kTile) * kTile * 4);
+  const TRect rect{0, 0, kTile, kTile};
+  for (auto _ : state) {
+    proc(dest.data(), kTile * 4, rect, source.data(), sourceSide * 4, 0, 0);
+    benchmark::DoNotOptimize(dest.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * sourceSide * sourceSide * 4);
+}
+
 // Qt spreads a large smooth scaling over its global thread pool; with
 // `threads` = 1 it runs on one thread like the library's routines.
 void QtSmooth(benchmark::State& state, int factor, int threads) {
@@ -98,7 +126,7 @@ public:
   }
 
   double Seconds(int factor, const char* version) const {
-    auto it = seconds_.find(std::to_string(factor) + "x/" + version);
+    auto it = seconds_.find(Label(factor, "", version));
     return it == seconds_.end() ? 0 : it->second;
   }
 
@@ -133,18 +161,23 @@ int main(int argc, char** argv) {
   // calling thread's processor time would not see it.
   benchmark::RegisterBenchmark("memcpy", Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
   for (int factor : {2, 4}) {
-    const std::string prefix = std::to_string(factor) + "x/";
     for (TKxResampleKernel kernel : {rkScalar, rkSSE2, rkAVX2})
-      benchmark::RegisterBenchmark((prefix + KxResampleKernelName(kernel)).c_str(), Resample, factor, kernel)
+      benchmark::RegisterBenchmark(Label(factor, "", KxResampleKernelName(kernel)).c_str(), Resample, factor, kernel)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
-    benchmark::RegisterBenchmark((prefix + "QImage::scaled/1-thread").c_str(), QtSmooth, factor, 1)
+    benchmark::RegisterBenchmark(Label(factor, "", "QImage::scaled/1-thread").c_str(), QtSmooth, factor, 1)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark((prefix + "QImage::scaled/pool").c_str(), QtSmooth, factor, 0)
+    benchmark::RegisterBenchmark(Label(factor, "", "QImage::scaled/pool").c_str(), QtSmooth, factor, 0)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }
+  for (int factor : {2, 4})
+    for (TKxResampleKernel kernel : {rkScalar, rkSSE2, rkAVX2})
+      benchmark::RegisterBenchmark(Label(factor, "tile/", KxResampleKernelName(kernel)).c_str(), ResampleTile,
+                                   factor, kernel)
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
