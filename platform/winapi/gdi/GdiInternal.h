@@ -31,6 +31,9 @@ void registerObject(GdiObject* object);
 void registerDC(void* dc, DWORD kind);
 void unregisterDC(void* dc, DWORD kind);
 bool isLiveDC(const void* dc);
+void destroyObject(GdiObject* object);
+// Drops whatever is cached about a bitmap that is going away.
+void forgetBitmap(const HBITMAP__* bitmap);
 struct DCState;
 HBITMAP__* defaultMemoryBitmap();
 bool isLiveObject(const void* handle);

@@ -21,11 +21,16 @@ std::unordered_map<DWORD, int>& liveCounts() {
   return counts;
 }
 
+}  // namespace
+
 void destroyObject(GdiObject* object) {
+  if (object->type == OBJ_BITMAP) forgetBitmap(static_cast<HBITMAP__*>(object));
   liveHandles().erase(object);
   --liveCounts()[object->type];
   delete object;
 }
+
+namespace {
 
 }  // namespace
 
@@ -434,9 +439,7 @@ BOOL DeleteObject(HGDIOBJ handle) {
     object->deletePending = true;
     return TRUE;
   }
-  liveHandles().erase(object);
-  --liveCounts()[object->type];
-  delete object;
+  destroyObject(object);
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 // when asked) and combines the two by a raster operation, a blend or a
 // colour key.
 #include "winapi/gdi/GdiInternal.h"
+#include "winapi/gdi/PixelKernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,12 +81,6 @@ void blendPerPixel(std::uint8_t* d, const std::uint8_t* s, unsigned a) {
   }
 }
 
-// One row of same-size constant blending, written so that it vectorises.
-void blendConstantRow(std::uint8_t* d, const std::uint8_t* s, int bytes, unsigned a) {
-  const unsigned na = 255 - a;
-  for (int k = 0; k < bytes; ++k) d[k] = static_cast<std::uint8_t>(div255(s[k] * a + d[k] * na));
-}
-
 struct Transfer {
   QRect dest;       // surface coordinates, normalised
   QRect source;     // view coordinates, normalised
@@ -122,6 +117,10 @@ void run(HDC__* dc, const Transfer& t, const SourceView* src, const Op& op) {
       : nearestMap(t.dest.width(), t.source.left(), t.source.width(), t.mirrorX);
   const std::vector<int> ymap = identity ? std::vector<int>{}
       : nearestMap(t.dest.height(), t.source.top(), t.source.height(), t.mirrorY);
+  // Stretched rows take the fast gather when every mapped column exists.
+  bool columnsInside = src != nullptr;
+  for (int sx : xmap) columnsInside = columnsInside && sx >= 0 && sx < view.width;
+  std::vector<std::uint32_t> gathered;
   auto srcX = [&](int x) { return identity ? t.source.left() + (x - t.dest.left()) : xmap[static_cast<std::size_t>(x - t.dest.left())]; };
   auto srcY = [&](int y) { return identity ? t.source.top() + (y - t.dest.top()) : ymap[static_cast<std::size_t>(y - t.dest.top())]; };
 
@@ -147,10 +146,23 @@ void run(HDC__* dc, const Transfer& t, const SourceView* src, const Op& op) {
           continue;
         }
         if (op.kind == OpKind::Constant) {
-          blendConstantRow(reinterpret_cast<std::uint8_t*>(drow + x0),
-                           reinterpret_cast<const std::uint8_t*>(srow + x0 + shift), (x1 - x0) * 4, op.alpha);
+          blendConstantBytes(reinterpret_cast<std::uint8_t*>(drow + x0),
+                             reinterpret_cast<const std::uint8_t*>(srow + x0 + shift), (x1 - x0) * 4, op.alpha);
           continue;
         }
+      }
+      if (src && !identity && columnsInside &&
+          ((op.kind == OpKind::Rop3 && op.rop == 0xCC) || op.kind == OpKind::Constant)) {
+        const int* map = xmap.data() + (x0 - t.dest.left());
+        if (op.kind == OpKind::Constant) {
+          gathered.resize(static_cast<std::size_t>(x1 - x0));
+          gatherPixels(gathered.data(), srow, map, x1 - x0);
+          blendConstantBytes(reinterpret_cast<std::uint8_t*>(drow + x0),
+                             reinterpret_cast<const std::uint8_t*>(gathered.data()), (x1 - x0) * 4, op.alpha);
+        } else {
+          gatherPixels(drow + x0, srow, map, x1 - x0);
+        }
+        continue;
       }
       for (int x = x0; x < x1; ++x) {
         std::uint32_t s = 0;

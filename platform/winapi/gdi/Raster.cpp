@@ -2,6 +2,7 @@
 // (a QRegion in surface coordinates) that is intersected with the DC's clip
 // and painted row by row with a colour or brush and a binary raster op.
 #include "winapi/gdi/GdiInternal.h"
+#include "winapi/gdi/PixelKernels.h"
 
 #include <QtGui/QPainterPathStroker>
 #include <QtGui/QPolygonF>
@@ -47,7 +48,7 @@ void paintRow(std::uint32_t* row, int y, int x0, int x1, const Paint& paint) {
   switch (paint.kind) {
     case Paint::Kind::Solid:
       if (paint.rop2 == R2_COPYPEN) {
-        std::fill(row + x0, row + x1, paint.color);
+        fillPixels(row + x0, x1 - x0, paint.color);
       } else {
         for (int x = x0; x < x1; ++x) row[x] = rop2(paint.rop2, paint.color, row[x]);
       }

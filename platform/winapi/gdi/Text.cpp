@@ -234,14 +234,56 @@ int textWidth(const std::vector<TextChar>& chars) {
 
 namespace {
 
-// Reused between calls: text drawing is frequent and small.
-QImage& maskBuffer(int width, int height) {
-  static auto* mask = new QImage;
-  if (mask->width() < width || mask->height() < height) {
-    *mask = QImage(std::max(width, mask->width()), std::max(height, mask->height()), QImage::Format_Alpha8);
+// Reused between calls, painter included: text drawing is frequent and
+// small, and starting a painter costs more than drawing a short line.
+struct MaskCanvas {
+  QImage image;
+  QPainter painter;
+};
+
+QPainter& maskPainter(int width, int height, QImage*& image) {
+  static auto* mask = new MaskCanvas;  // lives for the whole process
+  if (mask->image.width() < width || mask->image.height() < height) {
+    if (mask->painter.isActive()) mask->painter.end();
+    mask->image = QImage(std::max(width, mask->image.width()), std::max(height, mask->image.height()),
+                         QImage::Format_Alpha8);
   }
-  return *mask;
+  if (!mask->painter.isActive()) mask->painter.begin(&mask->image);
+  image = &mask->image;
+  return mask->painter;
 }
+
+// A painter kept on the last top-down bitmap that text went to, so that
+// glyphs are drawn straight into its pixels.
+struct DirectCanvas {
+  const HBITMAP__* bitmap = nullptr;
+  const std::uint8_t* row0 = nullptr;
+  int width = 0;
+  int height = 0;
+  QImage image;
+  QPainter painter;
+};
+
+DirectCanvas& directCanvas() {
+  static auto* canvas = new DirectCanvas;  // lives for the whole process
+  return *canvas;
+}
+
+QPainter& directPainter(HBITMAP__* bitmap) {
+  DirectCanvas& c = directCanvas();
+  if (c.bitmap != bitmap || c.row0 != bitmap->row0 || c.width != bitmap->width || c.height != bitmap->height) {
+    if (c.painter.isActive()) c.painter.end();
+    c.image = QImage(bitmap->row0, bitmap->width, bitmap->height, bitmap->stride, QImage::Format_RGB32);
+    c.painter.begin(&c.image);
+    c.bitmap = bitmap;
+    c.row0 = bitmap->row0;
+    c.width = bitmap->width;
+    c.height = bitmap->height;
+  }
+  return c.painter;
+}
+
+inline unsigned div255(unsigned t) { return (t + 1 + (t >> 8)) >> 8; }
 
 void blendCoverage(std::uint32_t& d, std::uint32_t color, unsigned c) {
   if (c == 0) return;
@@ -250,9 +292,9 @@ void blendCoverage(std::uint32_t& d, std::uint32_t color, unsigned c) {
     return;
   }
   const unsigned nc = 255 - c;
-  const unsigned r = (((color >> 16) & 0xFF) * c + ((d >> 16) & 0xFF) * nc) / 255;
-  const unsigned g = (((color >> 8) & 0xFF) * c + ((d >> 8) & 0xFF) * nc) / 255;
-  const unsigned b = ((color & 0xFF) * c + (d & 0xFF) * nc) / 255;
+  const unsigned r = div255(((color >> 16) & 0xFF) * c + ((d >> 16) & 0xFF) * nc);
+  const unsigned g = div255(((color >> 8) & 0xFF) * c + ((d >> 8) & 0xFF) * nc);
+  const unsigned b = div255((color & 0xFF) * c + (d & 0xFF) * nc);
   d = 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
@@ -280,31 +322,51 @@ void drawChars(HDC__* dc, FontFace& face, const std::vector<TextChar>& chars,
     places.push_back(QPointF(positions[i], 0));
   }
   // Glyphs may reach outside their advance box (italics, overhangs).
-  const int pad = m.height / 2 + 2;
-  const QRect box(x - pad, top - pad, last + 2 * pad, m.height + 2 * pad);
+  const int padX = m.height / 2 + 2;
+  const int padY = m.height / 4 + 2;
+  const QRect box(x - padX, top - padY, last + 2 * padX, m.height + 2 * padY);
   const QRegion area = clip & QRegion(box);
-  if (!glyphs.isEmpty() && !area.isEmpty()) {
-    QImage& mask = maskBuffer(box.width(), box.height());
-    {
-      QPainter p(&mask);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.fillRect(QRect(0, 0, box.width(), box.height()), Qt::transparent);
-      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      p.setRenderHint(QPainter::TextAntialiasing, face.antialiased());
-      p.setRenderHint(QPainter::Antialiasing, face.antialiased());
-      p.setPen(Qt::black);
-      QGlyphRun run;
-      run.setRawFont(face.raw());
-      run.setGlyphIndexes(glyphs);
-      run.setPositions(places);
-      p.drawGlyphRun(QPointF(pad, pad + m.ascent), run);
-    }
+  if (!glyphs.isEmpty() && !area.isEmpty() && target->stride > 0) {
+    QPainter& p = directPainter(target);
+    p.setClipRegion(area);
+    p.setRenderHint(QPainter::TextAntialiasing, face.antialiased());
+    p.setRenderHint(QPainter::Antialiasing, face.antialiased());
+    p.setPen(QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF));
+    QGlyphRun run;
+    run.setRawFont(face.raw());
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(places);
+    p.drawGlyphRun(QPointF(x, baseline), run);
+  } else if (!glyphs.isEmpty() && !area.isEmpty()) {
+    QImage* maskImage = nullptr;
+    QPainter& p = maskPainter(box.width(), box.height(), maskImage);
+    const QImage& mask = *maskImage;
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRect(0, 0, box.width(), box.height()), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::TextAntialiasing, face.antialiased());
+    p.setRenderHint(QPainter::Antialiasing, face.antialiased());
+    p.setPen(Qt::black);
+    QGlyphRun run;
+    run.setRawFont(face.raw());
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(places);
+    p.drawGlyphRun(QPointF(padX, padY + m.ascent), run);
     const bool aliased = !face.antialiased();
     for (const QRect& r : area) {
       for (int y = r.top(); y <= r.bottom(); ++y) {
         const uchar* mrow = mask.constScanLine(y - box.top());
         std::uint32_t* drow = target->row(y);
         for (int px = r.left(); px <= r.right(); ++px) {
+          // Most of the mask is empty: skip it eight bytes at a time.
+          if (px + 8 <= r.right() + 1) {
+            std::uint64_t eight;
+            std::memcpy(&eight, mrow + (px - box.left()), 8);
+            if (eight == 0) {
+              px += 7;
+              continue;
+            }
+          }
           unsigned c = mrow[px - box.left()];
           if (aliased) c = c >= 128 ? 255 : 0;
           blendCoverage(drow[px], color, c);
@@ -325,6 +387,15 @@ void drawChars(HDC__* dc, FontFace& face, const std::vector<TextChar>& chars,
     if (limit) deco &= *limit;
     paintRegion(dc, deco, paint);
   }
+}
+
+void forgetBitmap(const HBITMAP__* bitmap) {
+  DirectCanvas& c = directCanvas();
+  if (c.bitmap != bitmap) return;
+  if (c.painter.isActive()) c.painter.end();
+  c.image = QImage();
+  c.bitmap = nullptr;
+  c.row0 = nullptr;
 }
 
 }  // namespace kxgdi

@@ -220,6 +220,38 @@ TEST_F(TextTest, QualityDecidesBetweenAliasedAndAntialiasedText) {
   EXPECT_GT(greys(CLEARTYPE_QUALITY), 4u);
 }
 
+TEST_F(TextTest, TopDownAndBottomUpBitmapsGetTheSameText) {
+  for (BYTE quality : {DEFAULT_QUALITY, ANTIALIASED_QUALITY}) {
+    LOGFONTA lf{};
+    lf.lfHeight = -13;
+    lf.lfQuality = quality;
+    Owned<HFONT> font(CreateFontIndirect(&lf));
+    Canvas down(70, 20, true), up(70, 20, false);
+    for (Canvas* c : {&down, &up}) {
+      SelectObject(c->dc, font);
+      SetBkMode(c->dc, TRANSPARENT);
+      SetTextColor(c->dc, RGB(0, 0, 128));
+      TextOut(c->dc, 3, 2, "Qualm & jig", 11);
+    }
+    int differing = 0, inked = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 70; ++x) {
+        const COLORREF a = down.at(x, y), b = up.at(x, y);
+        inked += a != kWhite;
+        if (quality == DEFAULT_QUALITY) {
+          differing += a != b;
+        } else {
+          // Antialiased edges may round differently by a step or two.
+          differing += std::abs(int(GetRValue(a)) - int(GetRValue(b))) > 3;
+        }
+      }
+    }
+    EXPECT_GT(inked, 30);
+    EXPECT_EQ(differing, 0) << "quality " << int(quality);
+    for (Canvas* c : {&down, &up}) SelectObject(c->dc, GetStockObject(SYSTEM_FONT));
+  }
+}
+
 TEST_F(TextTest, UnderlineFontDrawsALineUnderTheText) {
   TextCanvas plain(60, 20), under(60, 20, -11, DEFAULT_QUALITY, "Tahoma", true);
   TextOut(plain.dc, 2, 2, "ace", 3);

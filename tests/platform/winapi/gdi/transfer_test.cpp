@@ -145,6 +145,37 @@ TEST_F(TransferTest, AlphaBlendWithConstantAlphaIsExact) {
   }
 }
 
+TEST_F(TransferTest, AlphaBlendConstantIsExactOnLongRows) {
+  // Long rows go through the vector code; every byte must still follow
+  // (src*a + dst*(255-a)) / 255 truncated.
+  const int w = 67;
+  Canvas src(w, 2), dst(w, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < w; ++x) {
+      src.row(y)[x] = bgra(BYTE(x * 37 + y), BYTE(x * 11), BYTE(255 - x), BYTE(x * 3));
+      dst.row(y)[x] = bgra(BYTE(x * 5), BYTE(200 - x), BYTE(x * 19 + 7), BYTE(255 - 2 * x));
+    }
+  }
+  std::vector<std::uint8_t> s(src.bits, src.bits + w * 2 * 4), d(dst.bits, dst.bits + w * 2 * 4);
+  for (unsigned alpha : {1u, 77u, 128u, 254u}) {
+    std::vector<std::uint8_t> expect = d;
+    for (std::size_t i = 0; i < expect.size(); ++i) expect[i] = BYTE((s[i] * alpha + d[i] * (255 - alpha)) / 255);
+    std::memcpy(dst.bits, d.data(), d.size());
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, BYTE(alpha), 0};
+    ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, w, 2, src.dc, 0, 0, w, 2, bf));
+    EXPECT_EQ(std::vector<std::uint8_t>(dst.bits, dst.bits + d.size()), expect) << alpha;
+    // Stretched blending uses the same arithmetic.
+    std::memcpy(dst.bits, d.data(), d.size());
+    ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, w, 2, src.dc, 0, 0, w, 1, bf));
+    for (int x = 0; x < w; ++x) {
+      for (int k = 0; k < 4; ++k) {
+        const std::size_t di = std::size_t(w + x) * 4 + k;  // row 1 takes source row 0
+        EXPECT_EQ(dst.bits[di], BYTE((s[std::size_t(x) * 4 + k] * alpha + d[di] * (255 - alpha)) / 255));
+      }
+    }
+  }
+}
+
 TEST_F(TransferTest, AlphaBlendWithPerPixelAlpha) {
   struct Case {
     BYTE constant;
