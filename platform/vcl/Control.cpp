@@ -97,6 +97,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 void TControl::BeforeDestruction() {
   TComponent::BeforeDestruction();
   ControlDestroyed(this);
+  if (FHostDockSite) std::erase(FHostDockSite->FDockClients, this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -393,7 +394,11 @@ void TControl::SetText(const TCaption& Value) {
   Perform(CM_TEXTCHANGED, 0, 0);
 }
 
-void TControl::SetTextBuf(const TCaption& Value) { FText = Value; }
+void TControl::SetTextBuf(const TCaption& Value) {
+  // Through WM_SETTEXT, as the framework does, so that a window and a dock
+  // host hear about the new text.
+  Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
+}
 
 void TControl::SetBiDiMode(TBiDiMode Value) {
   FParentBiDiMode = false;
@@ -501,6 +506,9 @@ void TControl::WndProc(TMessage& Message) {
     }
   }
   Dispatch(Message);
+  // A docked control tells its host about a new caption or visibility.
+  if (FHostDockSite && !IsDestroying() && (Message.Msg == WM_SETTEXT || Message.Msg == CM_VISIBLECHANGED))
+    FHostDockSite->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&Message));
 }
 
 void TControl::Dispatch(TMessage& Message) {
@@ -516,6 +524,7 @@ void TControl::Dispatch(TMessage& Message) {
     case WM_MBUTTONUP: return WMMButtonUp(Message.As<TWMMouse>());
     case WM_MOUSEMOVE: return WMMouseMove(Message.As<TWMMouse>());
     case WM_CANCELMODE: return WMCancelMode(Message);
+    case WM_CONTEXTMENU: return WMContextMenu(Message);
     case WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
     case CM_VISIBLECHANGED: return CMVisibleChanged(Message);
     case CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
@@ -655,6 +664,21 @@ void TControl::WMCancelMode(TMessage&) {
 
 void TControl::WMWindowPosChanged(TMessage& Message) { DefaultHandler(Message); }
 
+void TControl::WMContextMenu(TMessage& Message) {
+  // LParam: the mouse in screen coordinates, -1/-1 from the keyboard.
+  POINT Pos{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+  const bool FromKeyboard = Pos.x == -1 && Pos.y == -1;
+  POINT Local = FromKeyboard ? POINT{-1, -1} : ScreenToClient(Pos);
+  bool Handled = false;
+  DoContextPopup(Local, Handled);
+  if (Handled) Message.Result = 1;
+  else DefaultHandler(Message);
+}
+
+void TControl::DoContextPopup(POINT MousePos, bool& Handled) {
+  if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+}
+
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
 }
@@ -757,27 +781,46 @@ void TControl::EndDrag(bool) {
 bool TControl::Dragging() const { return gDragControl == this; }
 
 bool TControl::ManualDock(TWinControl* NewDockSite, TControl*, TAlign) {
-  if (NewDockSite == FHostDockSite && (NewDockSite == nullptr || FParent == NewDockSite)) return false;
-  if (FHostDockSite) FHostDockSite->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewDockSite), reinterpret_cast<LPARAM>(this));
+  if (NewDockSite == FHostDockSite && NewDockSite) return false;
+  if (FHostDockSite)
+    FHostDockSite->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewDockSite), reinterpret_cast<LPARAM>(this));
   if (NewDockSite) {
-    RECT R = NewDockSite->ClientRect();
-    TDockClientData Data{this, R};
+    TDockClientData Data{this, NewDockSite->ClientRect()};
     NewDockSite->Perform(CM_DOCKCLIENT, reinterpret_cast<WPARAM>(&Data), 0);
   } else {
+    // Undocked into nowhere: the control stands alone (a form becomes a
+    // top-level window again) where it is on the screen.
     RECT R = BoundsRect();
-    DoDock(nullptr, R);
+    if (FParent) {
+      const POINT P = ClientToScreen(POINT{0, 0});
+      R = RECT{P.x, P.y, P.x + FWidth, P.y + FHeight};
+    }
+    Dock(nullptr, R);
   }
   return true;
 }
 
-void TControl::DoDock(TWinControl* NewDockSite, RECT& ARect) {
+void TControl::Dock(TWinControl* NewDockSite, const RECT& ARect) {
+  TWinControl* OldSite = FHostDockSite;
+  if (OldSite && OldSite != NewDockSite) {
+    std::erase(OldSite->FDockClients, this);
+    OldSite->DoRemoveDockClient(this);
+  }
   FHostDockSite = NewDockSite;
   if (NewDockSite) {
-    SetParent(NewDockSite);
-    SetBoundsRect(ARect);
+    if (std::find(NewDockSite->FDockClients.begin(), NewDockSite->FDockClients.end(), this) ==
+        NewDockSite->FDockClients.end())
+      NewDockSite->FDockClients.push_back(this);
+    NewDockSite->DoAddDockClient(this, ARect);
   } else {
-    SetParent(nullptr);
+    RECT R = ARect;
+    DoDock(nullptr, R);
   }
+}
+
+void TControl::DoDock(TWinControl* NewDockSite, RECT& ARect) {
+  SetParent(NewDockSite);
+  SetBoundsRect(ARect);
 }
 
 // --- Globals --------------------------------------------------------------------------------

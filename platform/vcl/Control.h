@@ -192,6 +192,10 @@ public:
   // Docks the control into NewDockSite (its host) or, with no site, makes
   // it stand alone again.  Returns True when the control moved.
   bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr, TAlign ControlSide = alNone);
+  // Moves the control into NewDockSite at ARect (in the site's client
+  // coordinates) through the site's DoAddDockClient, or out of any site
+  // when NewDockSite is null (ARect then in screen coordinates).
+  void Dock(TWinControl* NewDockSite, const RECT& ARect);
   TWinControl* HostDockSite() const { return FHostDockSite; }
   void SetHostDockSite(TWinControl* Value) { FHostDockSite = Value; }
   bool Floating() const { return FHostDockSite == nullptr && FParent == nullptr; }
@@ -280,6 +284,8 @@ protected:
   void WMMButtonUp(TWMMouse& Message);
   void WMMouseMove(TWMMouse& Message);
   void WMCancelMode(TMessage& Message);
+  void WMContextMenu(TMessage& Message);
+  virtual void DoContextPopup(POINT MousePos, bool& Handled);
   void WMWindowPosChanged(TMessage& Message);
   void CMVisibleChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);

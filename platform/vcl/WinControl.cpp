@@ -75,6 +75,9 @@ TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
 void TWinControl::BeforeDestruction() {
   TComponent::BeforeDestruction();
   ControlDestroyed(this);
+  if (FHostDockSite) std::erase(FHostDockSite->FDockClients, this);
+  for (TControl* Client : FDockClients) Client->FHostDockSite = nullptr;
+  FDockClients.clear();
   if (FParent) RemoveFocus(true);
   if (FHandle) DestroyWindowHandle();
   // Children die with their parent, while the whole parent is still alive.
@@ -776,11 +779,6 @@ TCaption TWinControl::GetText() const {
   return FText;
 }
 
-void TWinControl::SetTextBuf(const TCaption& Value) {
-  FText = Value;
-  if (FHandle) ::SetWindowText(FHandle, Value.c_str());
-}
-
 void TWinControl::CMTextChanged(TMessage& Message) { DefaultHandler(Message); }
 
 // --- Focus ------------------------------------------------------------------------------------------------
@@ -1353,19 +1351,12 @@ void TWinControl::DoDock(TWinControl* NewDockSite, RECT& ARect) { TControl::DoDo
 void TWinControl::CMDockClient(TMessage& Message) {
   auto* Data = reinterpret_cast<TDockClientData*>(Message.WParam);
   if (!Data || !Data->Control) return;
-  TControl* Client = Data->Control;
-  Client->FHostDockSite = this;
-  if (std::find(FDockClients.begin(), FDockClients.end(), Client) == FDockClients.end())
-    FDockClients.push_back(Client);
-  DoAddDockClient(Client, Data->DockRect);
+  Data->Control->Dock(this, Data->DockRect);
   Message.Result = 1;
 }
 
 void TWinControl::CMUnDockClient(TMessage& Message) {
-  auto* Client = reinterpret_cast<TControl*>(Message.LParam);
-  std::erase(FDockClients, Client);
-  DoRemoveDockClient(Client);
-  if (Client && Client->FHostDockSite == this) Client->FHostDockSite = nullptr;
+  // The client is leaving for WParam's site; it is moved by its Dock.
   Message.Result = 0;
 }
 
@@ -1458,8 +1449,13 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     return;
   }
   switch (Message.Msg) {
-    case WM_GETTEXT: case WM_GETTEXTLENGTH: case WM_SETTEXT:
-      break;  // the window keeps the text
+    case WM_SETTEXT:
+      // The window keeps the text; the control keeps a copy for the next
+      // window it makes.
+      FText = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
+      break;
+    case WM_GETTEXT: case WM_GETTEXTLENGTH:
+      break;
     default:
       if (Message.Msg >= CM_BASE && Message.Msg < CN_BASE + 0x400) return;  // never reach the window class
       break;

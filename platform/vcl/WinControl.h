@@ -186,7 +186,6 @@ protected:
   void DoDock(TWinControl* NewDockSite, RECT& ARect) override;
 
   void DoSetEnabled(bool Value) override;
-  void SetTextBuf(const TCaption& Value) override;
   TCaption GetText() const override;
   void ChangeScale(int M, int D) override;
 
