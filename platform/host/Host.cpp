@@ -49,6 +49,7 @@ Qt::CursorShape shapeFor(HCURSOR cursor) {
 class QtWindowHost : public WindowHost {
  public:
   ~QtWindowHost() override {
+    if (GetWindowHost() == this) SetWindowHost(nullptr);
     for (auto& [hwnd, window] : windows_) delete window.data();
   }
 
@@ -137,8 +138,10 @@ class QtWindowHost : public WindowHost {
 int g_argc = 1;
 std::vector<std::string> g_args;
 std::vector<char*> g_argv;
-std::unique_ptr<QGuiApplication> g_app;
-std::unique_ptr<QtWindowHost> g_host;
+// Made by HostInitialize and freed only by HostShutdown: freeing them during
+// static destruction would run after Qt's own statics are gone.
+QGuiApplication* g_app = nullptr;
+QtWindowHost* g_host = nullptr;
 
 BOOL adoptWindow(HWND hwnd, LPARAM) {
   g_host->WindowCreated(hwnd);
@@ -161,7 +164,7 @@ bool HostInitialize(int argc, char** argv) {
     for (auto& a : g_args) g_argv.push_back(a.data());
     g_argv.push_back(nullptr);
     g_argc = static_cast<int>(g_args.size());
-    g_app = std::make_unique<QGuiApplication>(g_argc, g_argv.data());
+    g_app = new QGuiApplication(g_argc, g_argv.data());
   }
   if (!QGuiApplication::instance()) return false;
   // Headless runs keep the fixed 1920 x 1080 screen; a real display reports
@@ -172,8 +175,8 @@ bool HostInitialize(int argc, char** argv) {
       SetScreenSize(g.width(), g.height());
     }
   }
-  g_host = std::make_unique<QtWindowHost>();
-  SetWindowHost(g_host.get());
+  g_host = new QtWindowHost;
+  SetWindowHost(g_host);
   EnumWindows(adoptWindow, 0);
   return true;
 }
@@ -183,9 +186,11 @@ bool HostInitialized() { return g_host != nullptr; }
 void HostShutdown() {
   if (!g_host) return;
   SetWindowHost(nullptr);
-  g_host.reset();
+  delete g_host;
+  g_host = nullptr;
   QCoreApplication::processEvents();  // lets the deferred deletions run
-  g_app.reset();
+  delete g_app;
+  g_app = nullptr;
 }
 
 int HostRun() {

@@ -26,9 +26,11 @@ WindowHost* g_host = nullptr;
 }  // namespace
 
 WindowManager& wm() {
-  static WindowManager state;
-  if (!state.desktop) makeDesktop(state);
-  return state;
+  // Lives for the whole process: windows still open at exit must not free
+  // their bitmaps into a GDI that static destruction already took down.
+  static WindowManager* state = new WindowManager;
+  if (!state->desktop) makeDesktop(*state);
+  return *state;
 }
 
 WindowObject* desktopWindow() { return wm().desktop.get(); }
