@@ -405,7 +405,7 @@ TPngData DecodePng(const std::uint8_t* data, std::size_t size) {
   std::size_t pos = 0;
   std::vector<std::uint8_t> file = ReadPngFile([&](std::uint8_t* out, std::size_t count) {
     const std::size_t n = std::min(count, size - pos);
-    std::memcpy(out, data + pos, n);
+    if (n) std::memcpy(out, data + pos, n);
     pos += n;
     return n;
   });
