@@ -191,7 +191,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCMBUTTONUP: {
       bool handled = false;
       LRESULT r = scrollBarMouseHook(hwnd, message, wParam, lParam, &handled);
-      return handled ? r : 0;
+      if (handled) return r;
+      if (message == WM_NCRBUTTONUP)
+        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
+      return 0;
     }
     case WM_ERASEBKGND: return eraseBackground(w, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
@@ -234,6 +237,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       else w->style &= ~WS_VISIBLE;
       return 0;
     case WM_SYSCOMMAND: return systemCommand(hwnd, wParam);
+    case WM_RBUTTONUP: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &p);
+      SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+                  MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+      return 0;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      // The menu key and Shift+F10 ask for a context menu at the keyboard
+      // position (-1, -1).
+      if (wParam == VK_APPS || (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)))
+        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
+      return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (GetKeyState(VK_MENU) & 0x8000) && isTopLevel(topLevelOf(w)))
         SendMessage(topLevelOf(w)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);

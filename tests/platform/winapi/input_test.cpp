@@ -391,3 +391,80 @@ TEST(Cursor, SystemCursorsAreSharedAndUnknownNamesGiveNothing) {
   const int shown = ShowCursor(FALSE);
   EXPECT_EQ(ShowCursor(TRUE), shown + 1);
 }
+
+TEST(ContextMenu, RightButtonUpAndTheMenuKeyAskForOneAndUnhandledRequestsBubble) {
+  TestWindows t;
+  HWND top = activeTop(t);
+  HWND child = t.create("child", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top);
+  SetFocus(child);
+  std::vector<LPARAM> where;
+  t.handle(top, [&](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+    if (m == WM_CONTEXTMENU) {
+      EXPECT_EQ(reinterpret_cast<HWND>(w), child) << "WParam names the window clicked";
+      where.push_back(l);
+      return 0;
+    }
+    return std::nullopt;
+  });
+  SimulateClick(MouseButton::Right, 125, 130);
+  SimulateKeyPress(VK_APPS);
+  PumpMessages();
+  ASSERT_EQ(where.size(), 2u);
+  EXPECT_EQ(GET_X_LPARAM(where[0]), 125) << "screen coordinates";
+  EXPECT_EQ(GET_Y_LPARAM(where[0]), 130);
+  EXPECT_EQ(where[1], -1) << "from the keyboard";
+}
+
+TEST(ScrollBarHooks, PaintTheBarsAndTakeTheirMouseMessages) {
+  TestWindows t;
+  HWND top = activeTop(t);
+  HWND list = t.create("list", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 100, 80, top);
+  std::vector<std::string> calls;
+  ScrollBarHooks hooks;
+  hooks.paint = [&](HWND h, HDC dc, int bar, const RECT& r) {
+    calls.push_back("paint " + std::to_string(bar) + " " + std::to_string(r.left));
+    HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    (void)h;
+  };
+  hooks.mouse = [&](HWND, UINT m, WPARAM hit, LPARAM, LRESULT* result) {
+    calls.push_back(std::string(messageName(m)) + " " + std::to_string(hit));
+    *result = 0;
+    return true;
+  };
+  SetScrollBarHooks(hooks);
+  RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  EXPECT_EQ(surfacePixel(top, 10 + 90, 10 + 40), RGB(1, 2, 3)) << "the hook painted the bar";
+  SimulateMouseDown(MouseButton::Left, 100 + 10 + 90, 100 + 10 + 40);
+  PumpMessages();
+  SetScrollBarHooks({});
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0], "paint 1 83");
+  EXPECT_EQ(calls.back(), "WM_NCLBUTTONDOWN " + std::to_string(HTVSCROLL));
+  SimulateMouseUp(MouseButton::Left, 200, 150);
+  PumpMessages();
+}
+
+TEST(Reentrancy, AWindowDestroyedByItsOwnHandlerLosesItsQueuedInputAndCapture) {
+  TestWindows t;
+  HWND top = activeTop(t);
+  HWND victim = t.create("victim", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top);
+  t.handle(victim, [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_LBUTTONDOWN) {
+      SetCapture(h);
+      DestroyWindow(h);
+      return 0;
+    }
+    return std::nullopt;
+  });
+  t.record({WM_LBUTTONUP, WM_CAPTURECHANGED, WM_DESTROY, WM_NCDESTROY});
+  SimulateClick(MouseButton::Left, 120, 120);
+  PostMessage(victim, WM_USER, 0, 0);
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"victim:WM_CAPTURECHANGED", "victim:WM_DESTROY", "victim:WM_NCDESTROY",
+                          "top:WM_LBUTTONUP"}))
+      << "the release goes to the window now under the mouse";
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(IsWindow(victim));
+}

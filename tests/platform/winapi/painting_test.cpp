@@ -375,3 +375,27 @@ TEST(SystemColours, AChangedPaletteReachesEveryTopLevelWindow) {
   GdiResetSysColors();
   EXPECT_EQ(t.log(), (Log{"two:WM_SYSCOLORCHANGE", "one:WM_SYSCOLORCHANGE"}));
 }
+
+TEST(Scrolling, ScrollDCMovesThePixelsOfAWindowDCAndReportsTheUncoveredPart) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  t.paintWith(top, kGrey);
+  PumpMessages();
+  HDC dc = GetDC(top);
+  HBRUSH red = CreateSolidBrush(kRed);
+  RECT mark{0, 0, 10, 10};
+  FillRect(dc, &mark, red);
+  DeleteObject(red);
+  RECT area{0, 0, 100, 100};
+  RECT uncovered;
+  ASSERT_TRUE(ScrollDC(dc, 20, 0, &area, &area, nullptr, &uncovered));
+  ReleaseDC(top, dc);
+  EXPECT_EQ(surfacePixel(top, 25, 5), kRed);
+  EXPECT_EQ(surfacePixel(top, 5, 5), kRed) << "ScrollDC leaves the uncovered pixels as they were";
+  EXPECT_EQ(uncovered, (RECT{0, 0, 20, 100}));
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(top, &r, FALSE)) << "and invalidates nothing";
+  HDC memory = CreateCompatibleDC(nullptr);
+  EXPECT_FALSE(ScrollDC(memory, 1, 1, nullptr, nullptr, nullptr, nullptr));
+  DeleteDC(memory);
+}
