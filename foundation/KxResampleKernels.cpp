@@ -108,49 +108,48 @@ void Sse2Row4x(Byte* dest, const Byte* source, std::ptrdiff_t stride, int from, 
 }
 
 // ---- AVX2: eight destination pixels per step -----------------------------
-// The 256-bit unpack and pack instructions work on each 128-bit half
-// separately, so the results come out interleaved and one permute puts the
-// eight pixels back in order.
+// A byte shuffle puts the same channel of two neighbouring pixels side by
+// side, and a multiply-add with ones sums each such pair into a 16-bit lane:
+// one step gives the horizontal pair sums of a whole load.  The 256-bit
+// instructions work on each 128-bit half separately, so the results come out
+// interleaved and one permute puts the eight pixels back in order.
 
 #define KX_AVX2 __attribute__((target("avx2")))
 
 KX_AVX2 inline __m256i Load256(const Byte* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Per 128-bit half of eight source bytes pairs p0 p1 and p2 p3:
+// [c0(p0+p1) c1 c2 c3 | c0(p2+p3) c1 c2 c3] in 16-bit lanes.
+KX_AVX2 inline __m256i NeighbourSums(__m256i pixels) {
+  const __m256i pairChannels =
+      _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                       0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, pairChannels), _mm256_set1_epi8(1));
+}
 
 KX_AVX2 inline __m256i PairSums256(__m256i a, __m256i b) {
   return _mm256_add_epi16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b));
 }
 
 KX_AVX2 void Avx2Row2x(Byte* dest, const Byte* source, std::ptrdiff_t stride, int from, int to) {
-  const __m256i zero = _mm256_setzero_si256();
   int x = from;
   for (; x + 8 <= to; x += 8) {
     const Byte* top = source + std::ptrdiff_t(x) * 8;
     const Byte* bottom = top + stride;
-    const __m256i t0 = Load256(top), t1 = Load256(top + 32);
-    const __m256i b0 = Load256(bottom), b1 = Load256(bottom + 32);
-    // Halves: c01 = [px 0-1 | px 4-5], c23 = [2-3 | 6-7], likewise 8..15.
-    const __m256i c01 = _mm256_add_epi16(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(b0, zero));
-    const __m256i c23 = _mm256_add_epi16(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(b0, zero));
-    const __m256i c89 = _mm256_add_epi16(_mm256_unpacklo_epi8(t1, zero), _mm256_unpacklo_epi8(b1, zero));
-    const __m256i cAB = _mm256_add_epi16(_mm256_unpackhi_epi8(t1, zero), _mm256_unpackhi_epi8(b1, zero));
     // [d0 d1 | d2 d3] and [d4 d5 | d6 d7]; packed: [d0 d1 d4 d5 | d2 d3 d6 d7].
-    const __m256i lower = _mm256_srli_epi16(PairSums256(c01, c23), 2);
-    const __m256i upper = _mm256_srli_epi16(PairSums256(c89, cAB), 2);
-    const __m256i packed = _mm256_packus_epi16(lower, upper);
+    const __m256i lower = _mm256_add_epi16(NeighbourSums(Load256(top)), NeighbourSums(Load256(bottom)));
+    const __m256i upper = _mm256_add_epi16(NeighbourSums(Load256(top + 32)), NeighbourSums(Load256(bottom + 32)));
+    const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(lower, 2), _mm256_srli_epi16(upper, 2));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + std::ptrdiff_t(x) * 4),
                         _mm256_permute4x64_epi64(packed, 0xD8));
   }
   Sse2Row2x(dest, source, stride, x, to);
 }
 
-// Two destination pixels side by side: [k: p0+p2, p1+p3 | k+1: same].
+// Two destination pixels side by side: [k: p0+p1, p2+p3 | k+1: same].
 KX_AVX2 inline __m256i Block4x256(const Byte* block, std::ptrdiff_t stride) {
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i sum = zero;
-  for (int row = 0; row < 4; ++row, block += stride) {
-    const __m256i v = Load256(block);
-    sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_unpacklo_epi8(v, zero), _mm256_unpackhi_epi8(v, zero)));
-  }
+  __m256i sum = NeighbourSums(Load256(block));
+  for (int row = 1; row < 4; ++row) sum = _mm256_add_epi16(sum, NeighbourSums(Load256(block + row * stride)));
   return sum;
 }
 
