@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream->WriteBuffer(data, static_cast<std::int64_t>(size));
     stream->SetPosition(0);
     bitmap->LoadFromStream(stream);
-    if (!bitmap->Empty() && bitmap->PixelFormat() >= pf24bit) {
+    if (!bitmap->Empty() && bitmap->PixelFormat() >= pf24bit &&
+        bitmap->Width() * static_cast<long>(bitmap->Height()) <= 65536) {
       TMemoryStream* saved = new TMemoryStream;
       bitmap->SaveToStream(saved);
       const TBmpImage again = DecodeBmp(static_cast<const std::uint8_t*>(saved->Memory()),

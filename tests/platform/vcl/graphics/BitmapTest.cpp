@@ -320,6 +320,24 @@ TEST(Bitmap, MissingResourcesRaiseResourceNotFound) {
   EXPECT_THROW(bitmap->LoadFromResourceID(HInstance(), 4711), EResNotFound);
 }
 
+TEST(Bitmap, BitmapResourcesAreDibsWithoutAFileHeader) {
+  // What a resource compiler stores: the file minus its 14-byte header.
+  TBitmap* source = MakeBitmap(3, 2, 0x00FF00);
+  source->SetPixelFormat(pf8bit);
+  Stream stream;
+  source->SaveToStream(stream.s);
+  source->Free();
+  static std::vector<std::uint8_t> dib;
+  const std::vector<std::uint8_t> file = stream.Bytes();
+  dib.assign(file.begin() + 14, file.end());
+  RegisterModuleResource(HInstance(), RT_BITMAP, "TEST_BUTTONS", dib.data(), dib.size());
+  Owned bitmap;
+  bitmap->LoadFromResourceName(HInstance(), "test_buttons");
+  EXPECT_EQ(bitmap->Width(), 3);
+  EXPECT_EQ(bitmap->PixelFormat(), pf8bit);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(2, 1), clLime);
+}
+
 TEST(Bitmap, DrawingOnTheCanvasNotifiesTheBitmap) {
   Owned bitmap(MakeBitmap(2, 2));
   int changes = 0;

@@ -143,6 +143,7 @@ TEST(Jpeg, DrawsItsDecodedPixels) {
 }
 
 TEST(Jpeg, DamagedFilesRaiseAClearErrorAndKeepTheImage) {
+  GdiLeakCheck leaks;
   TBitmap* source = Quadrants();
   Jpeg good;
   good->Assign(source);

@@ -188,6 +188,7 @@ TEST_F(PictureTest, DataHoldsTheClassNameThenTheGraphicsData) {
 }
 
 TEST_F(PictureTest, DamagedDataIsRefusedAndTheOldGraphicKept) {
+  GdiLeakCheck leaks;
   Holder holder;
   TBitmap* bitmap = MakeBitmap(1, 1, 0x123456);
   holder->picture->SetGraphic(bitmap);
@@ -267,6 +268,7 @@ TEST_F(PictureTest, EmptyGraphicsWriteNoData) {
 }
 
 TEST_F(PictureTest, AFormFileWithBrokenPictureDataFailsToRead) {
+  GdiLeakCheck leaks;
   const std::string text =
       "object Holder1: TPictureHolder\n"
       "  Picture.Data = {\n"

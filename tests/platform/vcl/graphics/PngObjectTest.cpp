@@ -182,6 +182,7 @@ TEST(PngObject, CopyPartOfClipsToTheSourceAndRefusesEmptyParts) {
 }
 
 TEST(PngObject, LoadingStopsAfterTheImageAndBadDataLeavesItUnchanged) {
+  GdiLeakCheck leaks;
   Png original = Load(MakePatternFixture(COLOR_RGB, 8, 3, 3));
   const TColor pixel = original->Pixels(1, 1);
   Memory m;
