@@ -17,6 +17,11 @@
 
 TIniDocument::TIniDocument(std::string Bytes) {
   std::size_t pos = 0;
+  // A UTF-8 byte-order mark belongs to the file, not to its first line.
+  if (Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    byteOrderMark_ = Bytes.substr(0, 3);
+    pos = 3;
+  }
   const std::size_t n = Bytes.size();
   while (pos < n) {
     const std::size_t newline = Bytes.find('\n', pos);
@@ -36,7 +41,7 @@ TIniDocument::TIniDocument(std::string Bytes) {
 }
 
 std::string TIniDocument::Bytes() const {
-  std::string result;
+  std::string result = byteOrderMark_;
   for (const Line& line : lines_) {
     result += line.text;
     result += line.terminator;
@@ -46,10 +51,7 @@ std::string TIniDocument::Bytes() const {
 
 TIniDocument::Parsed TIniDocument::Parse(const std::string& text) {
   Parsed p;
-  // A byte-order mark (at the start of a UTF-8 file) is not part of the line.
-  std::string_view body = text;
-  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-  const std::string t = Trim(body);
+  const std::string t = Trim(text);
   if (t.empty()) {
     p.kind = Kind::Blank;
   } else if (t[0] == ';' || t[0] == '#') {

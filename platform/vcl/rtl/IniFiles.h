@@ -61,6 +61,7 @@ private:
   std::vector<int> SectionLines(const std::string& Section, int* HeaderIndex) const;
   std::string NewLineBreak() const;
 
+  std::string byteOrderMark_;  // kept apart so that no edit can lose it
   std::vector<Line> lines_;
 };
 

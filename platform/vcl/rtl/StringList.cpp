@@ -190,12 +190,15 @@ void TStrings::SetText(const std::string& Value) {
   }
 }
 
-std::string TStrings::DelimitedTextWith(char Delimiter, char Quote) const {
+std::string TStrings::DelimitedTextWith(char Delimiter, char Quote, bool Strict) const {
   if (Count() == 1 && Get(0).empty()) return std::string(2, Quote);
+  // Where blanks separate items, a blank delimiter would let empty items
+  // vanish on reading; they are quoted then.
+  const bool quoteEmpty = !Strict && IsBlank(Delimiter);
   std::string result;
   for (int i = 0; i < Count(); ++i) {
     const std::string s = Get(i);
-    bool quote = false;
+    bool quote = s.empty() && quoteEmpty;
     for (char c : s)
       if (IsBlank(c) || c == Delimiter || c == Quote) {
         quote = true;
@@ -252,11 +255,13 @@ void TStrings::SetDelimitedTextWith(const std::string& Value, char Delimiter, ch
   }
 }
 
-std::string TStrings::CommaText() const { return DelimitedTextWith(',', '"'); }
+std::string TStrings::CommaText() const { return DelimitedTextWith(',', '"', false); }
 
 void TStrings::SetCommaText(const std::string& Value) { SetDelimitedTextWith(Value, ',', '"', false); }
 
-std::string TStrings::DelimitedText() const { return DelimitedTextWith(delimiter_, quoteChar_); }
+std::string TStrings::DelimitedText() const {
+  return DelimitedTextWith(delimiter_, quoteChar_, strictDelimiter_);
+}
 
 void TStrings::SetDelimitedText(const std::string& Value) {
   SetDelimitedTextWith(Value, delimiter_, quoteChar_, strictDelimiter_);

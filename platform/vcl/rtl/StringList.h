@@ -79,8 +79,8 @@ public:
   std::string CommaText() const;
   void SetCommaText(const std::string& Value);
   // Items that hold blanks, control characters, the delimiter or the quote
-  // are quoted.  On reading, blanks also separate items unless
-  // StrictDelimiter is set.
+  // are quoted (and empty ones when the delimiter is itself a blank).  On
+  // reading, blanks also separate items unless StrictDelimiter is set.
   std::string DelimitedText() const;
   void SetDelimitedText(const std::string& Value);
 
@@ -115,7 +115,7 @@ protected:
   [[noreturn]] static void Error(const char* Msg, int Data);
 
 private:
-  std::string DelimitedTextWith(char Delimiter, char Quote) const;
+  std::string DelimitedTextWith(char Delimiter, char Quote, bool Strict) const;
   void SetDelimitedTextWith(const std::string& Value, char Delimiter, char Quote, bool Strict);
 
   int updateCount_ = 0;

@@ -116,6 +116,10 @@ TEST_F(IniFile, AByteOrderMarkDoesNotHideTheFirstSection) {
   EXPECT_EQ(ini.ReadString("windows", "run", ""), "old");
   ini.WriteString("Windows", "Run", "new");
   EXPECT_EQ(OnDisk(), "\xEF\xBB\xBF[Windows]\nRun=new\n");
+  ini.EraseSection("Windows");
+  EXPECT_EQ(OnDisk(), "\xEF\xBB\xBF");
+  ini.WriteString("Next", "k", "v");
+  EXPECT_EQ(OnDisk(), "\xEF\xBB\xBF[Next]\nk=v\n");
 }
 
 TEST_F(IniFile, ValuesKeepInnerBlanks) {

@@ -295,6 +295,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DelimitedCase{"'open", false, {"open"}},
                       DelimitedCase{"'q'rest;n", false, {"q", "rest", "n"}}));
 
+TEST(StringList, EmptyItemsSurviveABlankDelimiter) {
+  TStringList list;
+  list.SetDelimiter(' ');
+  for (const char* s : {"a", "", "b"}) list.Add(s);
+  EXPECT_EQ(list.DelimitedText(), "a \"\" b");
+  TStringList back;
+  back.SetDelimiter(' ');
+  back.SetDelimitedText(list.DelimitedText());
+  EXPECT_EQ(Items(back), (Lines{"a", "", "b"}));
+}
+
 TEST(StringList, DelimitedTextUsesDelimiterAndQuote) {
   TStringList list;
   list.SetDelimiter('|');
