@@ -18,6 +18,11 @@ void GdiSetSurfaceDCVisible(HDC dc, POINT origin, HRGN visible);
 // of a surface DC); nullptr for an invalid DC.
 HBITMAP GdiGetSurfaceBitmap(HDC dc);
 
+// Text needs a QGuiApplication.  When a program has none at its first use
+// of a font, GDI makes one (headless unless QT_QPA_PLATFORM says otherwise)
+// that lives until the process ends; a host that makes its own must check
+// QGuiApplication::instance() first, or make it before drawing any text.
+
 // Called after SetSysColors changed the palette (the window manager
 // broadcasts WM_SYSCOLORCHANGE from it).  An empty function removes the hook.
 void GdiSetSysColorChangeHook(std::function<void()> hook);

@@ -197,16 +197,32 @@ using Spans = std::vector<Span>;
 QRegion regionFromSpans(Spans spans);
 
 // Shapes as GDI rasterises them (pixel sets).
-Spans ellipseSpans(int left, int top, int right, int bottom);
-Spans roundRectSpans(int left, int top, int right, int bottom, int ew, int eh);
-// Sampling at pixel centres: top-left rule.
-Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMode);
-QRegion polygonRegion(const std::vector<std::vector<QPointF>>& polygons, int fillMode);
+// The rows a shape is built for: drawing needs only the rows near the clip,
+// and no shape is built beyond kMaxRows from the origin (a guard against
+// absurd coordinates turning into billions of rows).
+struct RowRange {
+  int top;
+  int bottom;  // exclusive
+};
+inline constexpr int kMaxRows = 1 << 18;
+inline constexpr RowRange kAllRows{-kMaxRows, kMaxRows};
+// The clip's rows widened by `margin`, for shapes drawn on the DC.
+RowRange drawRows(HDC__* dc, int margin);
+
+Spans ellipseSpans(int left, int top, int right, int bottom, RowRange rows = kAllRows);
+Spans roundRectSpans(int left, int top, int right, int bottom, int ew, int eh,
+                     RowRange rows = kAllRows);
+// Pixel (x, y) sits at the point (x, y): top-left rule.
+Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMode,
+                   RowRange rows = kAllRows);
+QRegion polygonRegion(const std::vector<std::vector<QPointF>>& polygons, int fillMode,
+                      RowRange rows = kAllRows);
 // The pixels of `region` within `w` columns or `h` rows of its border.
 QRegion frameOf(const QRegion& region, int w, int h);
 
 // Cosmetic line pixels from (x0,y0) towards (x1,y1), end excluded.
-void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out);
+// Only the points inside `keep` are stored when it is given.
+void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out, const QRect* keep = nullptr);
 QRegion pointsRegion(std::vector<QPoint> points);
 
 // Draws a 1-pixel polyline or a wide stroke with the DC's pen (surface

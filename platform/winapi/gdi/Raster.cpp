@@ -170,7 +170,7 @@ QRegion regionFromSpans(Spans spans) {
   return region;
 }
 
-Spans ellipseSpans(int left, int top, int right, int bottom) {
+Spans ellipseSpans(int left, int top, int right, int bottom, RowRange rows) {
   Spans spans;
   if (right <= left || bottom <= top) return spans;
   // Pixel centres are tested against the ellipse of the box with radii a
@@ -180,7 +180,7 @@ Spans ellipseSpans(int left, int top, int right, int bottom) {
   const double b = std::max(0.25, (bottom - top) / 2.0 - 0.25);
   const double cx = (left + right) / 2.0;
   const double cy = (top + bottom) / 2.0;
-  for (int y = top; y < bottom; ++y) {
+  for (int y = std::max(top, rows.top); y < std::min(bottom, rows.bottom); ++y) {
     const double dy = (y + 0.5 - cy) / b;
     const double v = 1.0 - dy * dy;
     if (v < 0) continue;
@@ -192,13 +192,15 @@ Spans ellipseSpans(int left, int top, int right, int bottom) {
   return spans;
 }
 
-Spans roundRectSpans(int left, int top, int right, int bottom, int ew, int eh) {
+Spans roundRectSpans(int left, int top, int right, int bottom, int ew, int eh, RowRange rows) {
   Spans spans;
   if (right <= left || bottom <= top) return spans;
-  ew = std::min(std::abs(ew), right - left);
-  eh = std::min(std::abs(eh), bottom - top);
+  ew = std::min({std::abs(ew), right - left, 2 * kMaxRows});
+  eh = std::min({std::abs(eh), bottom - top, 2 * kMaxRows});
+  const int first = std::max(top, rows.top);
+  const int last = std::min(bottom, rows.bottom);
   if (ew < 2 || eh < 2) {
-    for (int y = top; y < bottom; ++y) spans.push_back(Span{y, left, right});
+    for (int y = first; y < last; ++y) spans.push_back(Span{y, left, right});
     return spans;
   }
   // The corners are the quarters of an ew x eh ellipse.
@@ -206,7 +208,7 @@ Spans roundRectSpans(int left, int top, int right, int bottom, int ew, int eh) {
   std::vector<std::pair<int, int>> cornerRow(static_cast<std::size_t>(eh), {ew / 2, ew / 2});
   for (const Span& s : corner) cornerRow[static_cast<std::size_t>(s.y)] = {s.x0, s.x1};
   const int half = eh / 2;
-  for (int y = top; y < bottom; ++y) {
+  for (int y = first; y < last; ++y) {
     int j = -1;
     if (y < top + half) j = y - top;
     else if (y >= bottom - half) j = y - (bottom - eh);
@@ -220,7 +222,7 @@ Spans roundRectSpans(int left, int top, int right, int bottom, int ew, int eh) {
   return spans;
 }
 
-Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMode) {
+Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMode, RowRange rows) {
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
@@ -246,8 +248,8 @@ Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMo
   // Pixel (x, y) sits at the integer point (x, y); an edge owns the rows
   // from its top (included) to its bottom (excluded), and a span the
   // columns from its left crossing (included) to its right one (excluded).
-  const int yStart = static_cast<int>(std::ceil(ymin));
-  const int yEnd = static_cast<int>(std::ceil(ymax));
+  const int yStart = static_cast<int>(std::max<double>(std::ceil(ymin), rows.top));
+  const int yEnd = static_cast<int>(std::min<double>(std::ceil(ymax), rows.bottom));
   std::vector<std::pair<double, int>> crossings;
   for (int y = yStart; y < yEnd; ++y) {
     const double yc = y;
@@ -279,8 +281,14 @@ Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMo
   return spans;
 }
 
-QRegion polygonRegion(const std::vector<std::vector<QPointF>>& polygons, int fillMode) {
-  return regionFromSpans(polygonSpans(polygons, fillMode));
+QRegion polygonRegion(const std::vector<std::vector<QPointF>>& polygons, int fillMode, RowRange rows) {
+  return regionFromSpans(polygonSpans(polygons, fillMode, rows));
+}
+
+RowRange drawRows(HDC__* dc, int margin) {
+  const QRect box = clipRegion(dc).boundingRect();
+  if (box.isEmpty()) return RowRange{0, 0};
+  return RowRange{std::max(box.top() - margin, -kMaxRows), std::min(box.bottom() + 1 + margin, kMaxRows)};
 }
 
 QRegion frameOf(const QRegion& region, int w, int h) {
@@ -290,7 +298,7 @@ QRegion frameOf(const QRegion& region, int w, int h) {
   return region - inner;
 }
 
-void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out) {
+void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out, const QRect* keep) {
   const int dx = std::abs(x1 - x0);
   const int dy = std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1;
@@ -298,7 +306,7 @@ void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out) {
   int err = dx - dy;
   int x = x0, y = y0;
   while (x != x1 || y != y1) {
-    out.emplace_back(x, y);
+    if (!keep || keep->contains(x, y)) out.emplace_back(x, y);
     const int e2 = 2 * err;
     if (e2 > -dy) {
       err -= dy;
@@ -350,10 +358,44 @@ void fillStrokePath(HDC__* dc, const QPainterPath& path) {
   for (const QPolygonF& poly : outline.toFillPolygons()) {
     polygons.emplace_back(poly.begin(), poly.end());
   }
-  paintRegion(dc, polygonRegion(polygons, WINDING), penPaint(dc));
+  paintRegion(dc, polygonRegion(polygons, WINDING, drawRows(dc, 1)), penPaint(dc));
 }
 
 }  // namespace
+
+// A segment much longer than the box is cut to the part near it (its
+// pixels there may move by one against the uncut line; they are far from
+// anything visible either way).  `lead` receives the steps cut at the start.
+void shortenToBox(QPoint& a, QPoint& b, const QRect& box, int& lead) {
+  lead = 0;
+  const int length = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+  if (length < 4096 || (box.contains(a) && box.contains(b))) return;
+  double t0 = 0, t1 = 1;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  if (!(clip(-dx, a.x() - box.left()) && clip(dx, box.right() - a.x()) &&
+        clip(-dy, a.y() - box.top()) && clip(dy, box.bottom() - a.y()))) {
+    lead = length;
+    b = a;  // nothing near the box
+    return;
+  }
+  const QPoint na(static_cast<int>(std::lround(a.x() + t0 * dx)), static_cast<int>(std::lround(a.y() + t0 * dy)));
+  const QPoint nb(static_cast<int>(std::lround(a.x() + t1 * dx)), static_cast<int>(std::lround(a.y() + t1 * dy)));
+  lead = std::max(std::abs(na.x() - a.x()), std::abs(na.y() - a.y()));
+  if (t1 < 1) b = nb + (nb - na == QPoint() ? QPoint() : QPoint((dx > 0) - (dx < 0), (dy > 0) - (dy < 0)));
+  a = na;
+}
 
 void strokePolyline(HDC__* dc, const std::vector<QPoint>& points, bool closed) {
   const HPEN__* pen = dc->state.pen;
@@ -367,10 +409,27 @@ void strokePolyline(HDC__* dc, const std::vector<QPoint>& points, bool closed) {
   }
   std::vector<QPoint> pixels;
   const std::size_t segments = closed ? points.size() : points.size() - 1;
+  // Pixels outside the clip are walked (the dash style runs on) but not kept.
+  const QRect keep = clipRegion(dc).boundingRect();
+  const bool styled = !dashPattern(pen->dashStyle()).empty();
+  const std::vector<int> pattern = dashPattern(pen->dashStyle());
+  int patternLength = 0;
+  for (int d : pattern) patternLength += d;
+  std::size_t skippedSteps = 0;
+  std::vector<QPoint> skipped;  // stand-ins that keep the dash phase
   for (std::size_t i = 0; i < segments; ++i) {
-    const QPoint& a = points[i];
-    const QPoint& b = points[(i + 1) % points.size()];
-    bresenham(a.x(), a.y(), b.x(), b.y(), pixels);
+    QPoint a = points[i];
+    QPoint b = points[(i + 1) % points.size()];
+    int lead = 0;
+    shortenToBox(a, b, keep.adjusted(-2, -2, 2, 2), lead);
+    if (styled && lead > 0) {
+      // Keep the dash phase of the walked-over part without walking it.
+      skippedSteps += static_cast<std::size_t>(lead);
+      const std::size_t phase = patternLength > 0 ? skippedSteps % static_cast<std::size_t>(patternLength) : 0;
+      skippedSteps = phase;
+      for (std::size_t k = 0; k < phase; ++k) pixels.emplace_back(keep.left() - 10, keep.top() - 10);
+    }
+    bresenham(a.x(), a.y(), b.x(), b.y(), pixels, styled ? nullptr : &keep);
   }
   const std::vector<int> dashes = dashPattern(pen->dashStyle());
   if (dashes.empty()) {
@@ -433,7 +492,7 @@ std::vector<QPointF> ellipseArcPoints(const QRectF& box, double a0, double sweep
   const double rx = box.width() / 2.0;
   const double ry = box.height() / 2.0;
   const double perimeter = std::abs(sweep) * std::max(rx, ry);
-  const int steps = std::max(2, static_cast<int>(std::ceil(perimeter / 2.0)));
+  const int steps = std::clamp(static_cast<int>(std::ceil(std::min(perimeter, 1e6) / 2.0)), 2, 8192);
   std::vector<QPointF> points;
   points.reserve(static_cast<std::size_t>(steps) + 1);
   for (int i = 0; i <= steps; ++i) {

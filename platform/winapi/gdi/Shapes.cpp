@@ -76,16 +76,19 @@ void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
   const QPoint d = deviceOffset(dc);
   const Box box = offsetBox(logical, d);
   const Paint brush = brushPaint(dc, dc->state.brush);
+  // Only rows near the clip are built; the margin keeps the cut rows' false
+  // borders out of sight.
+  const RowRange rows = drawRows(dc, (dc->state.pen ? dc->state.pen->width : 1) + 4);
   if (!hasPen(dc)) {
     // Without a pen GDI fills one pixel less to the right and bottom.
-    paintRegion(dc, regionFromSpans(spansOf(Box{box.l, box.t, box.r - 1, box.b - 1})), brush);
+    paintRegion(dc, regionFromSpans(spansOf(Box{box.l, box.t, box.r - 1, box.b - 1}, rows)), brush);
     return;
   }
   const HPEN__* pen = dc->state.pen;
   const Box outer = penOuterBox(box, pen);
-  const QRegion all = regionFromSpans(spansOf(outer));
+  const QRegion all = regionFromSpans(spansOf(outer, rows));
   const QRegion inside = pen->width <= 1 ? all - frameOf(all, 1, 1) - edgesOf(outer)
-                                         : regionFromSpans(spansOf(deflate(outer, pen->width)));
+                                         : regionFromSpans(spansOf(deflate(outer, pen->width), rows));
   paintRegion(dc, inside, brush);
   if (styledPen(pen)) {
     std::vector<QPoint> pts;
@@ -102,9 +105,9 @@ void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
   drawClosedShape(dc, logical, spansOf, outlineForStyles, [](Box) { return QRegion(); });
 }
 
-Spans rectSpans(Box b) {
+Spans rectSpans(Box b, RowRange rows) {
   Spans s;
-  for (int y = b.t; y < b.b; ++y) {
+  for (int y = std::max(b.t, rows.top); y < std::min(b.b, rows.bottom); ++y) {
     if (b.r > b.l) s.push_back(Span{y, b.l, b.r});
   }
   return s;
@@ -196,14 +199,14 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
   const bool full = std::abs(g.sweep) >= kTwoPi - 1e-9;
   // The ellipse cut by the sector (pie) or the chord, plus the straight
   // edges as lines through the pixels, so that the pen outlines them.
-  auto spansOf = [&](Box b) {
-    const Spans ellipse = ellipseSpans(b.l, b.t, b.r, b.b);
+  auto spansOf = [&](Box b, RowRange rows) {
+    const Spans ellipse = ellipseSpans(b.l, b.t, b.r, b.b, rows);
     if (full) return ellipse;
     const ArcGeometry dg = arcGeometry(dc, b, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
     std::vector<QPointF> sector = sectorPolygon(dg, shape == ArcShape::Pie ? dg.box.center() : dg.start, QPointF());
     if (shape == ArcShape::Chord) sector.push_back(dg.end);
     const QRegion ellipseRegion = regionFromSpans(ellipse);
-    const QRegion cut = (ellipseRegion & polygonRegion({sector}, WINDING)) |
+    const QRegion cut = (ellipseRegion & polygonRegion({sector}, WINDING, rows)) |
                         (edgePixels(dg, shape) & ellipseRegion);
     Spans out;
     for (const QRect& r : cut) {
@@ -217,7 +220,7 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
   auto edgesOf = [&](Box b) {
     if (full) return QRegion();
     const ArcGeometry dg = arcGeometry(dc, b, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
-    return edgePixels(dg, shape) & regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b));
+    return edgePixels(dg, shape) & regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b, drawRows(dc, 4)));
   };
   drawClosedShape(dc, logical, spansOf, outline, edgesOf);
 }
@@ -245,14 +248,15 @@ void drawArcLine(HDC__* dc, const ArcGeometry& g, Box logical) {
   }
   const QPoint d = deviceOffset(dc);
   const Box b = offsetBox(logical, d);
-  const QRegion ellipse = regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b));
+  const RowRange rows = drawRows(dc, 4);
+  const QRegion ellipse = regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b, rows));
   QRegion ring = frameOf(ellipse, 1, 1);
   if (std::abs(g.sweep) < kTwoPi - 1e-9) {
     ArcGeometry dg = g;
     dg.box.translate(d);
     dg.start += QPointF(d);
     dg.end += QPointF(d);
-    ring &= polygonRegion({sectorPolygon(dg, dg.box.center(), QPointF())}, WINDING) |
+    ring &= polygonRegion({sectorPolygon(dg, dg.box.center(), QPointF())}, WINDING, rows) |
             edgePixels(dg, ArcShape::Pie);
   }
   paintRegion(dc, ring, penPaint(dc));
@@ -327,7 +331,8 @@ BOOL PolyPolygon(HDC dcHandle, const POINT* points, const INT* counts, int polyg
   for (auto& poly : device) {
     for (QPointF& q : poly) q += d;
   }
-  paintRegion(dc, polygonRegion(device, dc->state.polyFillMode), brushPaint(dc, dc->state.brush));
+  paintRegion(dc, polygonRegion(device, dc->state.polyFillMode, drawRows(dc, 1)),
+              brushPaint(dc, dc->state.brush));
   for (const auto& poly : polygons) strokeLogicalPolyline(dc, poly, true);
   return TRUE;
 }
@@ -361,7 +366,10 @@ BOOL RoundRect(HDC dcHandle, int left, int top, int right, int bottom, int width
     return TRUE;
   }
   // The corner ellipse grows and shrinks with the pen as the box does.
-  auto spansOf = [&](Box x) { return roundRectSpans(x.l, x.t, x.r, x.b, width + (x.r - x.l) - (b.r - b.l), height + (x.b - x.t) - (b.b - b.t)); };
+  auto spansOf = [&](Box x, RowRange rows) {
+    return roundRectSpans(x.l, x.t, x.r, x.b, width + (x.r - x.l) - (b.r - b.l),
+                          height + (x.b - x.t) - (b.b - b.t), rows);
+  };
   QPainterPath outlinePath;
   outlinePath.addRoundedRect(QRectF(b.l, b.t, b.r - b.l - 1, b.b - b.t - 1), width / 2.0, height / 2.0);
   const QPolygonF poly = outlinePath.toFillPolygon();
@@ -377,7 +385,8 @@ BOOL Ellipse(HDC dcHandle, int left, int top, int right, int bottom) {
     recordClosed(dc, ellipseArcPoints(pixelBox(b), 0, kTwoPi));
     return TRUE;
   }
-  drawClosedShape(dc, b, [](Box x) { return ellipseSpans(x.l, x.t, x.r, x.b); }, ellipseOutline(b));
+  drawClosedShape(dc, b, [](Box x, RowRange rows) { return ellipseSpans(x.l, x.t, x.r, x.b, rows); },
+                  ellipseOutline(b));
   return TRUE;
 }
 

@@ -496,3 +496,23 @@ TEST_F(ShapesTest, DrawFrameControlPushButtonAdjustsToItsFace) {
   EXPECT_EQ(c.at(0, 6), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_FALSE(DrawFrameControl(c.dc, &r, DFC_CAPTION, 0));
 }
+
+TEST_F(ShapesTest, HugeShapesOnlyBuildTheRowsThatCanShow) {
+  Canvas c(16, 16);
+  Tools t(c.dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
+  // The middle of a giant ellipse covers the whole canvas with brush.
+  Ellipse(c.dc, -1000000000, -1000000000, 1000000000, 1000000000);
+  EXPECT_EQ(c.count(kRed), 16 * 16);
+  c.clear(kWhite);
+  RoundRect(c.dc, -900000000, 4, 900000000, 900000000, 50, 50);
+  EXPECT_EQ(c.at(8, 4), kBlack);
+  EXPECT_EQ(c.at(8, 9), kRed);
+  const POINT tri[] = {{-400000000, 0}, {400000000, 0}, {0, 400000000}};
+  Polygon(c.dc, tri, 3);
+  EXPECT_EQ(c.at(8, 12), kRed);
+  MoveToEx(c.dc, -20000000, 3, nullptr);
+  LineTo(c.dc, 20000000, 3);
+  EXPECT_EQ(c.at(5, 3), kBlack);
+  Owned<HRGN> r(CreateEllipticRgn(0, 0, 2000000000, 2000000000));
+  EXPECT_TRUE(PtInRegion(r, 1000000000, 100));
+}
