@@ -7,6 +7,7 @@
 #include "vcl/Form.h"
 #include "vcl/ControlCanvas.h"
 #include "vcl/Screen.h"
+#include "vcl/StdWindowClasses.h"
 #include "vcl/rtl/Math.h"
 #include "vcl/rtl/SysUtils.h"
 #include "winapi/Windows.h"
@@ -141,14 +142,18 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 }
 
 void TWinControl::CreateSubClass(TCreateParams& Params, const char* ControlClassName) {
+  RegisterStandardWindowClasses();
   WNDCLASS Predefined{};
   if (!GetClassInfo(nullptr, ControlClassName, &Predefined)) return;
-  // Keep our own class styles apart from the ones that would change the
-  // painting model of the predefined class.
-  constexpr UINT KeptStyles = CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_GLOBALCLASS;
-  const UINT Kept = Params.WindowClass.style & KeptStyles;
+  // The control's own class takes the predefined procedure (which its
+  // DefaultHandler calls) and paints as a framework control: whole window
+  // on resize, never through a shared DC.
+  constexpr UINT Off = CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_GLOBALCLASS;
+  constexpr UINT On = CS_VREDRAW | CS_HREDRAW;
+  HINSTANCE Instance = Params.WindowClass.hInstance;
   Params.WindowClass = Predefined;
-  Params.WindowClass.style = (Predefined.style & ~KeptStyles) | Kept;
+  Params.WindowClass.hInstance = Instance;
+  Params.WindowClass.style = (Predefined.style & ~Off) | On;
 }
 
 void TWinControl::CreateWnd() {
