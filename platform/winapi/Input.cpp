@@ -4,6 +4,8 @@
 #include "winapi/InputSimulator.h"
 #include "winapi/MessageQueueInternal.h"
 
+#include <cstdlib>
+
 using namespace kxwm;
 
 namespace kxwm {
@@ -26,7 +28,10 @@ void windowGoingAway(WindowObject* w) {
     if (host()) host()->CaptureChanged(nullptr);
   }
   InputState& in = input();
-  if (in.tracking == hwnd) in.tracking = nullptr;
+  if (in.tracking == hwnd) {
+    in.tracking = nullptr;
+    stopHover();
+  }
   if (in.under == hwnd) in.under = nullptr;
   killWindowTimers(hwnd);
   dropInputFor(hwnd);
@@ -161,6 +166,54 @@ BOOL SetCursorPos(int x, int y) {
 
 namespace {
 
+// The thread timer of hover tracking (SetTimer picks thread timer ids).
+UINT_PTR g_hoverTimer = 0;
+
+// The pointer rested for the hover time: WM_MOUSEHOVER once, as Windows.
+void hoverElapsed(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  g_hoverTimer = 0;
+  InputState& in = input();
+  if (!in.tracking || !(in.trackingFlags & TME_HOVER) || (in.trackingFlags & TME_NONCLIENT)) return;
+  if (in.under != in.tracking || in.underHit != HTCLIENT) return;
+  POINT p = in.cursor;
+  ScreenToClient(in.tracking, &p);
+  WPARAM keys = 0;
+  if (GetKeyState(VK_LBUTTON) & 0x8000) keys |= MK_LBUTTON;
+  if (GetKeyState(VK_RBUTTON) & 0x8000) keys |= MK_RBUTTON;
+  if (GetKeyState(VK_MBUTTON) & 0x8000) keys |= MK_MBUTTON;
+  if (GetKeyState(VK_SHIFT) & 0x8000) keys |= MK_SHIFT;
+  if (GetKeyState(VK_CONTROL) & 0x8000) keys |= MK_CONTROL;
+  PostMessage(in.tracking, WM_MOUSEHOVER, keys, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+  in.trackingFlags &= ~TME_HOVER;
+  if (!(in.trackingFlags & TME_LEAVE)) in.tracking = nullptr;
+}
+
+}  // namespace
+
+namespace kxwm {
+
+void restartHover(POINT pointer) {
+  InputState& in = input();
+  if (!in.tracking || !(in.trackingFlags & TME_HOVER)) return;
+  UINT rest = 4;
+  SystemParametersInfo(SPI_GETMOUSEHOVERWIDTH, 0, &rest, 0);
+  const bool moved = std::abs(pointer.x - in.hoverAnchor.x) > static_cast<int>(rest) / 2 ||
+                     std::abs(pointer.y - in.hoverAnchor.y) > static_cast<int>(rest) / 2;
+  if (!moved && g_hoverTimer) return;
+  in.hoverAnchor = pointer;
+  g_hoverTimer = SetTimer(nullptr, g_hoverTimer, in.hoverTime, hoverElapsed);
+}
+
+void stopHover() {
+  if (g_hoverTimer) KillTimer(nullptr, g_hoverTimer);
+  g_hoverTimer = 0;
+}
+
+}  // namespace kxwm
+
+namespace {
+
 bool pointerInside(HWND hwnd, bool nonClient) {
   InputState& in = input();
   if (in.under != hwnd) return false;
@@ -176,21 +229,35 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   if (track->dwFlags & TME_QUERY) {
     track->dwFlags = in.tracking ? in.trackingFlags : 0;
     track->hwndTrack = in.tracking;
+    track->dwHoverTime = in.hoverTime;
     return TRUE;
   }
   if (!fromHandle(track->hwndTrack)) return FALSE;
   const bool nonClient = (track->dwFlags & TME_NONCLIENT) != 0;
   if (track->dwFlags & TME_CANCEL) {
-    if (in.tracking == track->hwndTrack) in.tracking = nullptr;
+    if (in.tracking == track->hwndTrack) {
+      in.trackingFlags &= ~(track->dwFlags & (TME_LEAVE | TME_HOVER));
+      if (!(in.trackingFlags & (TME_LEAVE | TME_HOVER))) in.tracking = nullptr;
+      if (!(in.trackingFlags & TME_HOVER)) stopHover();
+    }
     return TRUE;
   }
-  if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+  if (!(track->dwFlags & (TME_LEAVE | TME_HOVER))) return TRUE;
   if (!pointerInside(track->hwndTrack, nonClient)) {
-    PostMessage(track->hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+    if (track->dwFlags & TME_LEAVE)
+      PostMessage(track->hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
     return TRUE;
   }
+  if (in.tracking != track->hwndTrack) in.trackingFlags = 0;
   in.tracking = track->hwndTrack;
-  in.trackingFlags = track->dwFlags & (TME_LEAVE | TME_NONCLIENT);
+  in.trackingFlags |= track->dwFlags & (TME_LEAVE | TME_HOVER | TME_NONCLIENT);
+  if (track->dwFlags & TME_HOVER) {
+    UINT hover = 400;
+    SystemParametersInfo(SPI_GETMOUSEHOVERTIME, 0, &hover, 0);
+    in.hoverTime = track->dwHoverTime == HOVER_DEFAULT ? hover : track->dwHoverTime;
+    in.hoverAnchor = in.cursor;
+    g_hoverTimer = SetTimer(nullptr, g_hoverTimer, in.hoverTime, hoverElapsed);
+  }
   return TRUE;
 }
 

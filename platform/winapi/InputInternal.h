@@ -11,7 +11,9 @@ struct InputState {
   BYTE syncKeys[256]{};   // as of the last input message taken
   POINT cursor{};
   HWND tracking = nullptr;  // TrackMouseEvent window
-  DWORD trackingFlags = 0;
+  DWORD trackingFlags = 0;  // TME_LEAVE, TME_HOVER, TME_NONCLIENT
+  DWORD hoverTime = 400;
+  POINT hoverAnchor{};      // where the pointer came to rest
   HWND under = nullptr;  // the window the pointer was last routed to
   LRESULT underHit = HTNOWHERE;
   bool swapButtons = false;
@@ -28,5 +30,9 @@ HWND hitTestFromTop(POINT screen, LRESULT* hit);
 HWND keyboardTarget();
 // Removes waiting input for a window that goes away.
 void dropInputFor(HWND hwnd);
+// Hover tracking: (re)starts the rest timer from the pointer's position, or
+// stops it.
+void restartHover(POINT pointer);
+void stopHover();
 
 }  // namespace kxwm

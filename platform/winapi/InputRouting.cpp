@@ -182,10 +182,16 @@ void checkLeave(HWND target, LRESULT hit, const RawEvent& e) {
   const bool nonClient = (in.trackingFlags & TME_NONCLIENT) != 0;
   const bool stillInside =
       target == in.tracking && (nonClient ? (hit != HTCLIENT && hit != HTNOWHERE) : hit == HTCLIENT);
-  if (stillInside) return;
+  if (stillInside) {
+    restartHover(e.pos);
+    return;
+  }
   HWND left = in.tracking;
+  const bool leave = (in.trackingFlags & TME_LEAVE) != 0;
   in.tracking = nullptr;
-  if (fromHandle(left)) pushMessage(left, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, e);
+  in.trackingFlags = 0;
+  stopHover();
+  if (leave && fromHandle(left)) pushMessage(left, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, e);
 }
 
 void setCursorFor(HWND target, LRESULT hit, UINT mouseMessage) {

@@ -109,12 +109,6 @@ bool matchesWindowFilter(HWND hwnd, HWND filter) {
   return hwnd == filter || IsChild(filter, hwnd);
 }
 
-void dropPostedMessages(HWND hwnd) {
-  PostedQueue& queue = postedQueue();
-  std::lock_guard<std::mutex> lock(queue.mutex);
-  std::erase_if(queue.messages, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
-}
-
 void setMessageTimeAndPos(DWORD time, POINT pos) {
   g_messageTime = time;
   g_messagePos = pos;

@@ -166,7 +166,6 @@ LRESULT scrollBarMouseHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 // Input state used by several units.
 void windowGoingAway(WindowObject* w);  // focus, capture, tracking, timers
 void killWindowTimers(HWND hwnd);
-void dropPostedMessages(HWND hwnd);
 void notifyCursorChanged();
 
 // Sends WM_SYSCOLORCHANGE to every top-level window.

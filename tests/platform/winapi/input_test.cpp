@@ -468,3 +468,28 @@ TEST(Reentrancy, AWindowDestroyedByItsOwnHandlerLosesItsQueuedInputAndCapture) {
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_FALSE(IsWindow(victim));
 }
+
+TEST(MouseHover, Resting400MillisecondsGivesOneHoverAndMovingRestartsTheWait) {
+  ManualClockScope clock;
+  TestWindows t;
+  HWND top = activeTop(t);
+  HWND a = t.create("a", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top);
+  t.record({WM_MOUSEHOVER, WM_MOUSELEAVE});
+  SimulateMouseMove(110, 110);
+  PumpMessages();
+  TRACKMOUSEEVENT tme;
+  tme.dwFlags = TME_HOVER | TME_LEAVE;
+  tme.hwndTrack = a;
+  ASSERT_TRUE(TrackMouseEvent(&tme));
+  AdvanceClock(300);
+  SimulateMouseMove(130, 130);  // moved beyond the hover rectangle: wait again
+  AdvanceClock(300);
+  EXPECT_TRUE(t.log().empty());
+  AdvanceClock(100);
+  EXPECT_EQ(t.log(), (Log{"a:WM_MOUSEHOVER"}));
+  AdvanceClock(1000);
+  EXPECT_EQ(t.log().size(), 1u) << "one hover per TrackMouseEvent";
+  SimulateMouseMove(350, 150);
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"a:WM_MOUSEHOVER", "a:WM_MOUSELEAVE"})) << "leave tracking stayed on";
+}
