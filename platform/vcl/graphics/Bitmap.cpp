@@ -351,8 +351,9 @@ void TBitmap::SetAlphaFormat(TAlphaFormat Value) {
 TColor TBitmap::TransparentColor() {
   if (transparentColor_ != clDefault) return transparentColor_;
   if (GetEmpty()) return clDefault;
-  const std::vector<std::uint32_t> pixels = TopDownPixels();
-  return DibToColor(pixels[std::size_t(height_ - 1) * width_]) | 0x02000000;
+  FlushRows24();
+  const std::uint32_t bottomLeft = isDormant_ ? dormant_[std::size_t(height_ - 1) * width_] : (EnsureDib(), DibRow(height_ - 1)[0]);
+  return DibToColor(bottomLeft) | 0x02000000;
 }
 
 void TBitmap::SetTransparentColor(TColor Value) {

@@ -349,6 +349,65 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
   Changed();
 }
 
+void TCanvas::FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle) {
+  Changing();
+  RequiredState({csHandleValid, csBrushValid});
+  RECT box{};
+  GetClipBox(handle_, &box);
+  const int width = box.right - box.left;
+  const int height = box.bottom - box.top;
+  if (width <= 0 || height <= 0 || X < box.left || Y < box.top || X >= box.right || Y >= box.bottom) return;
+  // The surface as it is now, read in one blit.
+  TBitmap* snapshot = new TBitmap;
+  HRGN area = nullptr;
+  try {
+    snapshot->SetPixelFormat(pf32bit);
+    snapshot->SetSize(width, height);
+    BitBlt(snapshot->Canvas()->Handle(), 0, 0, width, height, handle_, box.left, box.top, SRCCOPY);
+    const COLORREF rgb = ColorToRGB(Color);
+    const std::uint32_t key = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    auto pixel = [&](int x, int y) { return static_cast<const std::uint32_t*>(snapshot->ScanLine(y))[x] & 0xFFFFFF; };
+    auto inside = [&](int x, int y) { return FillStyle == fsSurface ? pixel(x, y) == key : pixel(x, y) != key; };
+    std::vector<std::uint8_t> filled(std::size_t(width) * height, 0);
+    std::vector<POINT> pending{{X - box.left, Y - box.top}};
+    while (!pending.empty()) {
+      const POINT p = pending.back();
+      pending.pop_back();
+      if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) continue;
+      std::uint8_t& mark = filled[std::size_t(p.y) * width + p.x];
+      if (mark || !inside(p.x, p.y)) continue;
+      mark = 1;
+      pending.push_back({p.x + 1, p.y});
+      pending.push_back({p.x - 1, p.y});
+      pending.push_back({p.x, p.y + 1});
+      pending.push_back({p.x, p.y - 1});
+    }
+    // The filled pixels as a region of row runs, painted with the brush so
+    // that hatches and patterns keep their alignment.
+    area = CreateRectRgn(0, 0, 0, 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width;) {
+        if (!filled[std::size_t(y) * width + x]) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < width && filled[std::size_t(y) * width + x]) ++x;
+        HRGN run = CreateRectRgn(box.left + start, box.top + y, box.left + x, box.top + y + 1);
+        CombineRgn(area, area, run, RGN_OR);
+        DeleteObject(run);
+      }
+    FillRgn(handle_, area, brush_->GetHandle());
+  } catch (...) {
+    if (area) DeleteObject(area);
+    snapshot->Free();
+    throw;
+  }
+  DeleteObject(area);
+  snapshot->Free();
+  Changed();
+}
+
 TColor TCanvas::GetPixels(int X, int Y) {
   RequiredState({csHandleValid});
   return static_cast<TColor>(::GetPixel(handle_, X, Y));

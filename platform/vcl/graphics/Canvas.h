@@ -40,6 +40,11 @@ inline constexpr TCopyMode cmSrcInvert = static_cast<TCopyMode>(SRCINVERT);
 inline constexpr TCopyMode cmSrcPaint = static_cast<TCopyMode>(SRCPAINT);
 inline constexpr TCopyMode cmWhiteness = static_cast<TCopyMode>(WHITENESS);
 
+// How FloodFill finds its area: the pixels of the given colour connected to
+// the start (fsSurface), or everything up to a border of that colour
+// (fsBorder).
+enum TFillStyle { fsSurface, fsBorder };
+
 enum TCanvasStates { csHandleValid, csFontValid, csPenValid, csBrushValid };
 using TCanvasState = Set<TCanvasStates>;
 
@@ -132,6 +137,10 @@ public:
   void BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color);
 
   // The colour of a pixel; outside the surface GDI's CLR_INVALID (-1).
+  // Fills the area around (X, Y) with the brush; 4-connected, within the
+  // clip box.  Nothing happens when the start pixel is not part of the area.
+  void FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle);
+
   TColor Pixels(int X, int Y) { return GetPixels(X, Y); }
   TColor GetPixels(int X, int Y);
   void SetPixels(int X, int Y, TColor Value);

@@ -228,6 +228,28 @@ TEST_F(CanvasTest, BrushCopyReplacesTheKeyColourWithTheBrush) {
   source->Free();
 }
 
+TEST_F(CanvasTest, FloodFillStopsAtTheBorderOrTheSurfaceColour) {
+  Canvas()->Pen()->SetColor(clBlue);
+  Canvas()->Brush()->SetStyle(bsClear);
+  Canvas()->Rectangle(10, 10, 20, 20);
+  Canvas()->Brush()->SetColor(clRed);
+  Canvas()->FloodFill(15, 15, clBlue, fsBorder);
+  EXPECT_EQ(At(11, 11), 0xFF0000u);
+  EXPECT_EQ(At(18, 18), 0xFF0000u);
+  EXPECT_EQ(At(10, 15), 0x0000FFu);
+  EXPECT_EQ(At(9, 15), 0xFFFFFFu);
+  // The white outside, connected to the corner; the red inside stays.
+  Canvas()->Brush()->SetColor(clLime);
+  Canvas()->FloodFill(0, 0, clWhite, fsSurface);
+  EXPECT_EQ(At(79, 59), 0x00FF00u);
+  EXPECT_EQ(At(9, 15), 0x00FF00u);
+  EXPECT_EQ(At(15, 15), 0xFF0000u);
+  EXPECT_EQ(At(10, 15), 0x0000FFu);
+  // A start that is not part of the area fills nothing.
+  Canvas()->FloodFill(15, 15, clWhite, fsSurface);
+  EXPECT_EQ(At(15, 15), 0xFF0000u);
+}
+
 TEST_F(CanvasTest, FocusRectIsUndoneByDrawingItAgain) {
   Canvas()->DrawFocusRect(RECT{2, 2, 10, 10});
   EXPECT_NE(ColoursIn(RECT{2, 2, 10, 3}).size(), 1u);
