@@ -161,31 +161,40 @@ TEST_F(ListFixture, GetBitmapCopiesOneImage) {
   copy->Free();
 }
 
+namespace {
+// Opens the image store of a list to the test.
+class TStoreList : public TImageList {
+public:
+  TStoreList() : TImageList(nullptr) {}
+  void Write(TStream* s) { WriteData(s); }
+  void Read(TStream* s) { ReadData(s); }
+};
+}  // namespace
+
 TEST_F(ListFixture, TheImageStoreRoundTripsAndRejectsBadData) {
+  TStoreList* source = new TStoreList;
+  source->AddImages(list);
   TMemoryStream* stream = new TMemoryStream;
-  struct Access : TImageList {
-    using TImageList::ReadData;
-    using TImageList::WriteData;
-  };
-  static_cast<Access*>(list)->WriteData(stream);
-  TImageList* copy = new TImageList(nullptr);
+  source->Write(stream);
+  TStoreList* copy = new TStoreList;
   stream->SetPosition(0);
-  static_cast<Access*>(copy)->ReadData(stream);
+  copy->Read(stream);
   ASSERT_EQ(copy->Count(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(copy->ImagePixels(i), list->ImagePixels(i)) << i;
 
   // A truncated store is refused and leaves the list as it was.
   stream->SetSize(stream->Size() - 10);
   stream->SetPosition(0);
-  EXPECT_THROW(static_cast<Access*>(copy)->ReadData(stream), EReadError);
+  EXPECT_THROW(copy->Read(stream), EReadError);
   EXPECT_EQ(copy->Count(), 4);
   TMemoryStream* garbage = new TMemoryStream;
   garbage->WriteBuffer("not an image list at all", 24);
   garbage->SetPosition(0);
-  EXPECT_THROW(static_cast<Access*>(copy)->ReadData(garbage), EReadError);
+  EXPECT_THROW(copy->Read(garbage), EReadError);
   garbage->Free();
   stream->Free();
   copy->Free();
+  source->Free();
 }
 
 TEST_F(ListFixture, AFormFileCarriesTheImages) {
