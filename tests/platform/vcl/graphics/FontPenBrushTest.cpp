@@ -217,3 +217,35 @@ TEST(Brush, AColourMakesAClearBrushSolidAndHatchesKeepTheirStyle) {
   ASSERT_EQ(GetObject(brush->Handle(), sizeof lb, &lb), static_cast<int>(sizeof lb));
   EXPECT_EQ(lb.lbStyle, BS_NULL);
 }
+
+TEST(PenAndBrush, PublishTheirPropertiesWithTheFrameworkDefaults) {
+  Owned<TPen> pen;
+  Owned<TBrush> brush;
+  std::vector<std::string> penNames, brushNames;
+  for (const TPropInfo* p : GetPropList(pen.get())) penNames.push_back(p->Name());
+  for (const TPropInfo* p : GetPropList(brush.get())) brushNames.push_back(p->Name());
+  EXPECT_EQ(penNames, (std::vector<std::string>{"Color", "Mode", "Style", "Width"}));
+  EXPECT_EQ(brushNames, (std::vector<std::string>{"Color", "Style"}));
+  for (const TPropInfo* p : GetPropList(pen.get())) EXPECT_TRUE(IsDefaultPropValue(pen.get(), p)) << p->Name();
+  for (const TPropInfo* p : GetPropList(brush.get())) EXPECT_TRUE(IsDefaultPropValue(brush.get(), p)) << p->Name();
+  pen->SetMode(pmNotXor);
+  EXPECT_EQ(GetEnumProp(pen.get(), "Mode"), "pmNotXor");
+  SetEnumProp(brush.get(), "Style", "bsCross");
+  EXPECT_EQ(brush->Style(), bsCross);
+}
+
+TEST(Brush, APatternBitmapIsTheFill) {
+  GdiLeakCheck leaks;
+  TBitmap* pattern = MakeBitmap(2, 2, 0xFF0000);
+  static_cast<std::uint32_t*>(pattern->ScanLine(0))[0] = 0xFF0000FFu;
+  TBitmap* target = MakeBitmap(4, 4, 0xFFFFFF);
+  target->Canvas()->Brush()->SetBitmap(pattern);
+  target->Canvas()->FillRect(RECT{0, 0, 4, 4});
+  EXPECT_EQ(PixelAt(target, 0, 0), 0x0000FFu);
+  EXPECT_EQ(PixelAt(target, 1, 0), 0xFF0000u);
+  EXPECT_EQ(PixelAt(target, 2, 2), 0x0000FFu);
+  EXPECT_EQ(PixelAt(target, 3, 3), 0xFF0000u);
+  target->Canvas()->Brush()->SetBitmap(nullptr);
+  target->Free();
+  pattern->Free();
+}
