@@ -17,6 +17,8 @@ struct InputState {
   HWND under = nullptr;  // the window the pointer was last routed to
   LRESULT underHit = HTNOWHERE;
   bool swapButtons = false;
+  bool pointerOverUs = false;   // the last mouse input was over one of our windows
+  bool recheckPointer = false;  // windows changed under it since
 };
 
 InputState& input();
@@ -34,5 +36,9 @@ void dropInputFor(HWND hwnd);
 // stops it.
 void restartHover(POINT pointer);
 void stopHover();
+// Windows moved, appeared or went away: once the queue is idle the pointer
+// is routed again, so the window now under it gets a mouse move (and the
+// one it left its leave), as Windows does.
+void pointerMayHaveChanged();
 
 }  // namespace kxwm

@@ -203,6 +203,7 @@ void setCursorFor(HWND target, LRESULT hit, UINT mouseMessage) {
 void routeMove(const RawEvent& e) {
   LRESULT hit = HTNOWHERE;
   HWND target = routeMouse(e.pos, &hit);
+  input().pointerOverUs = target != nullptr;
   checkLeave(target, hit, e);
   InputState& in = input();
   in.under = target;
@@ -365,6 +366,7 @@ void cook(const RawEvent& e) {
       routeWheel(e);
       break;
     case RawKind::Leave:
+      in.pointerOverUs = false;
       checkLeave(nullptr, HTNOWHERE, e);
       in.under = nullptr;
       in.underHit = HTNOWHERE;
@@ -401,6 +403,24 @@ void queueRaw(RawEvent e) {
   r.raw.push_back(std::move(e));
 }
 
+// Queues a move to where the pointer is when windows changed under it and
+// the window it is over now is another one.
+bool recheckPointerNow() {
+  InputState& in = input();
+  if (!in.recheckPointer) return false;
+  in.recheckPointer = false;
+  if (!in.pointerOverUs || GetCapture()) return false;
+  LRESULT hit = HTNOWHERE;
+  HWND now = hitTestFromTop(in.cursor, &hit);
+  if (now == in.under && hit == in.underHit) return false;
+  RawEvent e;
+  e.kind = RawKind::Move;
+  e.pos = in.cursor;
+  e.time = now32();
+  routing().raw.push_back(e);
+  return true;
+}
+
 RawEvent mouseEvent(RawKind kind, int x, int y) {
   RawEvent e;
   e.kind = kind;
@@ -413,6 +433,10 @@ RawEvent mouseEvent(RawKind kind, int x, int y) {
 
 namespace kxwm {
 
+void pointerMayHaveChanged() {
+  if (input().pointerOverUs) input().recheckPointer = true;
+}
+
 bool takeInputMessage(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   RoutingState& r = routing();
   for (;;) {
@@ -422,7 +446,7 @@ bool takeInputMessage(MSG* out, HWND filter, UINT first, UINT last, bool remove)
       if (remove) r.cooked.erase(it);
       return true;
     }
-    if (r.raw.empty()) return false;
+    if (r.raw.empty() && !recheckPointerNow()) return false;
     RawEvent e = std::move(r.raw.front());
     r.raw.pop_front();
     cook(e);

@@ -1,6 +1,7 @@
 // Creating and destroying windows, the window tree, window longs, text and
 // window regions.
 #include "winapi/WindowManagerInternal.h"
+#include "winapi/InputInternal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -236,6 +237,7 @@ BOOL DestroyWindow(HWND hwnd) {
   markDestroying(w);
   sendDestroy(hwnd);
   finishDestroy(hwnd);
+  pointerMayHaveChanged();
   if (wasActive || state.active == hwnd) {
     state.active = nullptr;
     WindowObject* next = fromHandle(owner);
@@ -516,6 +518,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
       invalidateParentArea(w, (oldShape - windowShape(w)).translated(w->rect.left, w->rect.top));
     invalidateWindowArea(w);
   }
+  if (isShown(w)) pointerMayHaveChanged();
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // Position, size, z-order, visibility and enabled state of windows, and
 // coordinate conversion.
 #include "winapi/WindowManagerInternal.h"
+#include "winapi/InputInternal.h"
 
 #include <algorithm>
 
@@ -191,6 +192,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   }
   if (!(w = fromHandle(hwnd))) return FALSE;
   updateAfterMove(w, pos, wasShown, oldShape, oldRect, oldClient, zChanged);
+  if (wasShown || isShown(w)) pointerMayHaveChanged();
   tellHost(w, pos, wasVisible);
 
   callProc(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
@@ -353,11 +355,13 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   const bool wasDisabled = (w->style & WS_DISABLED) != 0;
   if (enable && wasDisabled) {
     w->style &= ~WS_DISABLED;
+    pointerMayHaveChanged();
     callProc(w, WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
     callProc(w, WM_CANCELMODE, 0, 0);
     if (!(w = fromHandle(hwnd))) return FALSE;
     w->style |= WS_DISABLED;
+    pointerMayHaveChanged();
     if (containsFocus(w)) SetFocus(nullptr);
     if (wm().capture == hwnd) ReleaseCapture();
     if ((w = fromHandle(hwnd))) callProc(w, WM_ENABLE, FALSE, 0);

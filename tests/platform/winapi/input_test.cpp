@@ -493,3 +493,31 @@ TEST(MouseHover, Resting400MillisecondsGivesOneHoverAndMovingRestartsTheWait) {
   PumpMessages();
   EXPECT_EQ(t.log(), (Log{"a:WM_MOUSEHOVER", "a:WM_MOUSELEAVE"})) << "leave tracking stayed on";
 }
+
+TEST(MouseLeave, AWindowAppearingUnderTheRestingPointerGetsAMoveAndTheOldOneItsLeave) {
+  TestWindows t;
+  HWND top = activeTop(t);
+  HWND below = t.create("below", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top);
+  HWND popup = t.create("popup", WS_CHILD, 20, 20, 40, 40, top);
+  t.handle(below, [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_MOUSEMOVE) {
+      TRACKMOUSEEVENT tme;
+      tme.dwFlags = TME_LEAVE;
+      tme.hwndTrack = h;
+      TrackMouseEvent(&tme);
+    }
+    return std::nullopt;
+  });
+  SimulateMouseMove(130, 130);
+  PumpMessages();
+  t.record({WM_MOUSEMOVE, WM_MOUSELEAVE});
+  SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"below:WM_MOUSELEAVE", "popup:WM_MOUSEMOVE"}));
+  t.clearLog();
+  PumpMessages();
+  EXPECT_TRUE(t.log().empty()) << "nothing changed since";
+  DestroyWindow(popup);
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"below:WM_MOUSEMOVE"}));
+}
