@@ -516,3 +516,45 @@ TEST_F(ShapesTest, HugeShapesOnlyBuildTheRowsThatCanShow) {
   Owned<HRGN> r(CreateEllipticRgn(0, 0, 2000000000, 2000000000));
   EXPECT_TRUE(PtInRegion(r, 1000000000, 100));
 }
+
+TEST_F(ShapesTest, WideLinesAreCentredAndGeometricCapsDiffer) {
+  Canvas c(40, 20);
+  {
+    Tools t(c.dc, CreatePen(PS_SOLID, 5, kBlack), nullptr);
+    MoveToEx(c.dc, 10, 10, nullptr);
+    LineTo(c.dc, 30, 10);
+    const RECT ink = c.bounds(kBlack);
+    EXPECT_EQ(ink.top, 8);
+    EXPECT_EQ(ink.bottom, 13);
+    EXPECT_LT(ink.left, 10);  // round caps reach past the ends
+    EXPECT_GT(ink.right, 30);
+  }
+  struct Case {
+    DWORD cap;
+    int left;  // leftmost inked column for a line starting at x = 10
+  };
+  const Case cases[] = {{PS_ENDCAP_FLAT, 10}, {PS_ENDCAP_SQUARE, 8}};
+  for (const Case& k : cases) {
+    c.clear(kWhite);
+    LOGBRUSH lb{BS_SOLID, kBlack, 0};
+    Tools t(c.dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID | k.cap, 5, &lb, 0, nullptr), nullptr);
+    MoveToEx(c.dc, 10, 10, nullptr);
+    LineTo(c.dc, 30, 10);
+    EXPECT_EQ(c.bounds(kBlack).left, k.left) << k.cap;
+    EXPECT_EQ(c.bounds(kBlack).top, 8) << k.cap;
+  }
+}
+
+TEST_F(ShapesTest, InsideFrameEllipseStaysInItsBox) {
+  Canvas c(30, 30);
+  Tools t(c.dc, CreatePen(PS_INSIDEFRAME, 4, kBlack), CreateSolidBrush(kRed));
+  Ellipse(c.dc, 5, 5, 25, 21);
+  const RECT ink = c.bounds(kBlack);
+  EXPECT_GE(ink.left, 5);
+  EXPECT_GE(ink.top, 5);
+  EXPECT_LE(ink.right, 25);
+  EXPECT_LE(ink.bottom, 21);
+  EXPECT_EQ(c.at(15, 5), kBlack);
+  EXPECT_EQ(c.at(15, 8), kBlack);   // four pixels thick at the top
+  EXPECT_EQ(c.at(15, 9), kRed);
+}
