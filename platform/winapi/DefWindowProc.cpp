@@ -233,7 +233,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETREDRAW:
       // As in Windows: redraw off makes the window invisible to painting
       // without hiding it; turning it on again repaints nothing by itself.
-      if (wParam) w->style |= WS_VISIBLE;
+      if (wParam) {
+        w->style |= WS_VISIBLE;
+        markPaintPending();  // what was invalid before counts again
+      }
       else w->style &= ~WS_VISIBLE;
       return 0;
     case WM_SYSCOMMAND: return systemCommand(hwnd, wParam);

@@ -118,6 +118,7 @@ void redrawChildren(WindowObject* w, const QRegion* clientRegion, UINT flags) {
     if ((flags & RDW_INVALIDATE) && hasFrame(c) &&
         !(inWindow - inClient.translated(c->client.left, c->client.top)).isEmpty())
       c->framePending = true;
+      markPaintPending();
     redraw(c, &inClient, childFlags);
   }
 }
@@ -216,13 +217,20 @@ void redraw(WindowObject* w, const QRegion* clientRegion, UINT flags) {
     QRegion add = clientRegion ? (*clientRegion & area) : QRegion(area);
     if (!add.isEmpty()) {
       w->update += add;
+      markPaintPending();
       if (flags & RDW_ERASE) w->erasePending = true;
     }
     if ((flags & RDW_FRAME) && hasFrame(w)) {
-      if (!clientRegion || !(*clientRegion - area).isEmpty()) w->framePending = true;
+      if (!clientRegion || !(*clientRegion - area).isEmpty()) {
+        w->framePending = true;
+        markPaintPending();
+      }
     }
   }
-  if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+  if (flags & RDW_INTERNALPAINT) {
+    w->internalPaint = true;
+    markPaintPending();
+  }
   if (flags & RDW_VALIDATE) {
     if (clientRegion) w->update -= *clientRegion;
     else w->update = QRegion();
@@ -259,10 +267,12 @@ WindowObject* findPaint(WindowObject* w, bool inside, const WindowObject* filter
 }  // namespace
 
 WindowObject* nextWindowToPaint(HWND filter) {
+  if (!wm().paintMaybePending) return nullptr;
   WindowObject* f = filter ? fromHandle(filter) : nullptr;
   if (filter && !f) return nullptr;
   for (WindowObject* t : desktopWindow()->children)
     if (WindowObject* found = findPaint(t, f == nullptr, f)) return found;
+  if (!filter) wm().paintMaybePending = false;
   return nullptr;
 }
 

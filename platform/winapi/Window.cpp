@@ -384,6 +384,7 @@ LONG_PTR changeStyle(WindowObject* w, int index, DWORD value) {
   if (!(w = fromHandle(hwnd))) return static_cast<LONG_PTR>(old);
   if (index == GWL_STYLE) {
     w->style = ss.styleNew;
+    markPaintPending();  // WS_VISIBLE may have come back
   } else {
     // Topmost is changed through SetWindowPos only.
     w->exStyle = (ss.styleNew & ~WS_EX_TOPMOST) | (w->exStyle & WS_EX_TOPMOST);

@@ -91,6 +91,9 @@ struct WindowManager {
   std::uintptr_t nextHandle = 0x10000;
   ATOM nextAtom = 0xC000;
   int callDepth = 0;
+  // Some window may need WM_PAINT; cleared when a search finds none, so an
+  // idle queue does not walk every window each time it is asked.
+  bool paintMaybePending = false;
   HWND focus = nullptr;
   HWND active = nullptr;
   HWND capture = nullptr;
@@ -148,6 +151,7 @@ void redraw(WindowObject* w, const QRegion* clientRegion, UINT flags);
 void invalidateWindowArea(WindowObject* w);                      // frame, client and children
 void invalidateParentArea(WindowObject* w, const QRegion& parentRegion);  // parent client coords
 WindowObject* nextWindowToPaint(HWND filter);
+inline void markPaintPending() { wm().paintMaybePending = true; }
 void sendPendingNonClientPaint(WindowObject* w);
 void sendPendingErase(WindowObject* w);
 void forgetWindowDCs(WindowObject* w);

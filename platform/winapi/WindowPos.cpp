@@ -143,6 +143,7 @@ void updateAfterMove(WindowObject* w, const WINDOWPOS& pos, bool wasShown, const
                                          oldRect.bottom - oldRect.top);
     redraw(w, &exposed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     w->framePending = true;
+    markPaintPending();
   } else if (flags & SWP_FRAMECHANGED) {
     invalidateWindowArea(w);
   }
@@ -185,7 +186,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   }
   bool zChanged = false;
   if (!(pos.flags & SWP_NOZORDER)) zChanged = applyZOrder(w, pos.hwndInsertAfter);
-  if (pos.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+  if (pos.flags & SWP_SHOWWINDOW) {
+    w->style |= WS_VISIBLE;
+    markPaintPending();
+  }
   if (pos.flags & SWP_HIDEWINDOW) {
     w->style &= ~WS_VISIBLE;
     if (!isTopLevel(w) && containsFocus(w)) SetFocus(w->parent->handle);
