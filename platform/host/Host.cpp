@@ -74,7 +74,11 @@ class QtWindowHost : public WindowHost {
   void WindowShown(HWND hwnd, bool visible) override {
     if (HostWindow* w = find(hwnd)) {
       w->syncFromWindow();
+      // An owned window stays above its owner (a dialog, a hint).
+      HostWindow* owner = find(GetWindow(hwnd, GW_OWNER));
+      w->setTransientParent(owner);
       w->setVisible(visible);
+      if (visible && GetActiveWindow() == hwnd) w->activate();
     }
   }
 
@@ -101,7 +105,9 @@ class QtWindowHost : public WindowHost {
       if (window) window->setCursor(QCursor(cursor_));
   }
 
-  void ActiveWindowChanged(HWND) override {}
+  void ActiveWindowChanged(HWND hwnd) override {
+    if (HostWindow* w = find(hwnd)) w->activate();
+  }
 
   void WaitForEvents(int timeoutMs) override {
     flushAll();

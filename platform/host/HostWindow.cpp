@@ -76,6 +76,10 @@ bool isOurButton(Qt::MouseButton b) {
 }
 
 Qt::WindowFlags flagsFor(DWORD style, DWORD exStyle) {
+  // A tool popup (a hint window, a drop-down) is shown by the window system
+  // without a frame and without taking the focus.
+  if ((style & WS_POPUP) && (exStyle & WS_EX_TOOLWINDOW) && (style & WS_CAPTION) != WS_CAPTION)
+    return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
   Qt::WindowFlags flags = Qt::Window;
   const bool decorated = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
   if (!decorated) flags |= Qt::FramelessWindowHint;
@@ -109,6 +113,12 @@ void HostWindow::syncFromWindow() {
   char text[512];
   GetWindowText(hwnd_, text, sizeof text);
   if (title() != QString::fromUtf8(text)) setTitle(QString::fromUtf8(text));
+}
+
+void HostWindow::activate() {
+  if (activatedByWindowSystem_ || !isVisible() || isActive()) return;
+  if (flags() & Qt::WindowDoesNotAcceptFocus) return;
+  requestActivate();
 }
 
 void HostWindow::copyToScreen(const QRegion& region) {
@@ -231,7 +241,11 @@ bool HostWindow::event(QEvent* e) {
       SimulateMouseLeave();
       return true;
     case QEvent::WindowActivate:
-      if (IsWindow(hwnd_) && GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
+      if (IsWindow(hwnd_) && GetActiveWindow() != hwnd_) {
+        activatedByWindowSystem_ = true;
+        SetActiveWindow(hwnd_);
+        activatedByWindowSystem_ = false;
+      }
       return QWindow::event(e);
     default:
       return QWindow::event(e);

@@ -18,6 +18,9 @@ class HostWindow : public QWindow {
   void syncFromWindow();
   // Copies what changed in the backing bitmap to the screen.
   void flushDamage();
+  // Our window became the active one: let the window system know, unless
+  // the window system told us.
+  void activate();
 
   RECT lastFlushBounds() const { return lastFlush_; }
   std::uint64_t flushedPixels() const { return flushedPixels_; }
@@ -42,6 +45,7 @@ class HostWindow : public QWindow {
   HWND hwnd_;
   QBackingStore store_;
   bool applyingOurGeometry_ = false;
+  bool activatedByWindowSystem_ = false;
   RECT lastFlush_{};
   std::uint64_t flushedPixels_ = 0;
 };

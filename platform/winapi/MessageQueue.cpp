@@ -119,7 +119,8 @@ void setMessageTimeAndPos(DWORD time, POINT pos) {
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
     std::vector<HWND> tops;
-    for (WindowObject* t : desktopWindow()->children) tops.push_back(t->handle);
+    for (WindowObject* t : desktopWindow()->children)
+      if (!t->messageOnly) tops.push_back(t->handle);
     for (HWND t : tops) sendTo(t, message, wParam, lParam);
     collectGarbage();
     return 0;
@@ -133,7 +134,10 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const bool uiThread = std::this_thread::get_id() == g_uiThread;
   if (hwnd == HWND_BROADCAST) {
     if (!uiThread) return FALSE;
-    for (WindowObject* t : desktopWindow()->children) PostMessage(t->handle, message, wParam, lParam);
+    std::vector<HWND> tops;
+    for (WindowObject* t : desktopWindow()->children)
+      if (!t->messageOnly) tops.push_back(t->handle);
+    for (HWND t : tops) PostMessage(t, message, wParam, lParam);
     return TRUE;
   }
   if (uiThread && hwnd && !fromHandle(hwnd)) {

@@ -355,7 +355,8 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
   if (!proc) return FALSE;
   std::vector<HWND> handles;
-  for (WindowObject* t : desktopWindow()->children) handles.push_back(t->handle);
+  for (WindowObject* t : desktopWindow()->children)
+    if (!t->messageOnly) handles.push_back(t->handle);
   for (HWND h : handles)
     if (fromHandle(h) && !proc(h, lParam)) return FALSE;
   return TRUE;

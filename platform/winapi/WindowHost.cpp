@@ -39,7 +39,8 @@ namespace kxwm {
 
 void broadcastSysColorChange() {
   std::vector<HWND> tops;
-  for (WindowObject* t : desktopWindow()->children) tops.push_back(t->handle);
+  for (WindowObject* t : desktopWindow()->children)
+    if (!t->messageOnly) tops.push_back(t->handle);
   for (HWND t : tops) sendTo(t, WM_SYSCOLORCHANGE, 0, 0);
   collectGarbage();
 }

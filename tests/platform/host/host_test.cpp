@@ -207,3 +207,21 @@ TEST_F(HostTest, HostRunDrivesRealTimersUntilQuit) {
   EXPECT_EQ(g_ticks, 3);
   EXPECT_GE(GetTickCount64() - start, 45u);
 }
+
+TEST_F(HostTest, OwnedToolPopupsShowAsFramelessTipsAboveTheirOwner) {
+  HWND tip = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "KxHostTestWindow", "Tip",
+                            WS_POPUP | WS_BORDER, 60, 60, 50, 20, hwnd_, nullptr, nullptr, nullptr);
+  ASSERT_NE(tip, nullptr);
+  ShowWindow(tip, SW_SHOWNA);
+  HostProcessEvents();
+  QWindow* tipWindow = nullptr;
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->title() == QLatin1String("Tip")) tipWindow = w;
+  ASSERT_NE(tipWindow, nullptr);
+  EXPECT_TRUE(tipWindow->isVisible());
+  EXPECT_EQ(tipWindow->flags() & Qt::WindowType_Mask, Qt::ToolTip);
+  EXPECT_EQ(tipWindow->transientParent(), realWindow());
+  EXPECT_EQ(GetActiveWindow(), hwnd_) << "showing a tip activates nothing";
+  DestroyWindow(tip);
+  HostProcessEvents();
+}
