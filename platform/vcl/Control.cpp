@@ -505,10 +505,12 @@ void TControl::WndProc(TMessage& Message) {
         break;
     }
   }
-  Dispatch(Message);
   // A docked control tells its host about a new caption or visibility.
+  // This comes first: nothing of the control may be touched after Dispatch,
+  // which can free it (CM_RELEASE).
   if (FHostDockSite && !IsDestroying() && (Message.Msg == WM_SETTEXT || Message.Msg == CM_VISIBLECHANGED))
     FHostDockSite->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&Message));
+  Dispatch(Message);
 }
 
 void TControl::Dispatch(TMessage& Message) {

@@ -534,14 +534,9 @@ POINT TWinControl::GetClientOrigin() const {
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (!CheckNewSize(AWidth, AHeight)) return;
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
-  const bool Resized = AWidth != FWidth || AHeight != FHeight;
-  FLeft = ALeft;
-  FTop = ATop;
-  FWidth = AWidth;
-  FHeight = AHeight;
   if (FHandle && !FInSetBounds) {
-    // The window's WM_SIZE realigns and resizes; guard against re-reading
-    // the bounds that are being set.
+    // The window answers with WM_WINDOWPOSCHANGED (the bounds are read back)
+    // and WM_SIZE (children realigned, Resize), as the framework's windows do.
     FInSetBounds = true;
     try {
       ::SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -550,35 +545,46 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
       throw;
     }
     FInSetBounds = false;
+    if (FLeft != ALeft || FTop != ATop || FWidth != AWidth || FHeight != AHeight) {
+      // The window manager kept the old place (a minimised window): keep
+      // what was asked so that it applies when the window is restored.
+      FLeft = ALeft;
+      FTop = ATop;
+      FWidth = AWidth;
+      FHeight = AHeight;
+    }
+  } else {
+    // Without a window the control does what WM_SIZE would do.
+    const bool Resized = AWidth != FWidth || AHeight != FHeight;
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    if (Resized) {
+      Realign();
+      if (!IsLoading()) Resize();
+    }
   }
   UpdateAnchorRules();
-  Perform(WM_WINDOWPOSCHANGED, 0, 0);
   RequestAlign();
-  if (Resized) {
-    Realign();
-    if (!IsLoading()) Resize();
-  }
 }
 
 void TWinControl::WMWindowPosChanged(TMessage& Message) {
-  // A real change of the window from outside (the host resizing a form).
-  if (Message.LParam && !FInSetBounds) {
-    const auto* Pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-    if (!(Pos->flags & SWP_NOSIZE) || !(Pos->flags & SWP_NOMOVE)) {
-      const int OldWidth = FWidth, OldHeight = FHeight;
-      UpdateBounds();
-      if (FWidth != OldWidth || FHeight != OldHeight) {
-        Realign();
-        if (!IsLoading()) Resize();
-      }
-    }
-  }
+  if (Message.LParam) UpdateBounds();
   DefaultHandler(Message);
 }
 
-void TWinControl::WMSize(TWMSize& Message) { DefaultHandler(Message); }
+void TWinControl::WMSize(TWMSize& Message) {
+  UpdateBounds();
+  DefaultHandler(Message);
+  Realign();
+  if (!IsLoading()) Resize();
+}
 
-void TWinControl::WMMove(TWMMove& Message) { DefaultHandler(Message); }
+void TWinControl::WMMove(TWMMove& Message) {
+  UpdateBounds();
+  DefaultHandler(Message);
+}
 
 // --- Alignment ------------------------------------------------------------------------------------
 

@@ -167,3 +167,28 @@ TEST_F(AlignTest, ChangingFromTopToLeftSwapsTheThickness) {
 }
 
 }  // namespace
+
+namespace {
+
+using FormResize = vcltest::FormTest;
+
+// The window changing size from outside (the host resizing a form) reads
+// the bounds back, realigns and fires OnResize once.
+TEST_F(FormResize, AWindowResizedFromOutsideRealignsAndResizes) {
+  auto* Client = new vcltest::TSolidWindow(Form);
+  Client->SetAlign(alClient);
+  Client->SetParent(Form);
+  ShowForm();
+  int Resizes = 0;
+  Form->OnResize = [&](TObject*) { ++Resizes; };
+  ::SetWindowPos(Form->Handle(), nullptr, 0, 0, 400, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(Form->Width(), 400);
+  EXPECT_EQ(Form->Height(), 260);
+  EXPECT_EQ(Client->BoundsRect(), Form->ClientRect());
+  EXPECT_EQ(Resizes, 1);
+  Form->SetBounds(Form->Left(), Form->Top(), 320, 200);
+  EXPECT_EQ(Client->BoundsRect(), Form->ClientRect());
+  EXPECT_EQ(Resizes, 2);
+}
+
+}  // namespace

@@ -199,3 +199,47 @@ TEST_F(EnterLeave, ParentIsToldWhichChildTheMouseEntered) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wheel goes to the focused control; unhandled, it travels up the
+// parents (OnMouseWheel, then OnMouseWheelUp/Down).
+TEST_F(FormTest, WheelGoesToTheFocusedControlThenUpToItsParents) {
+  auto* Panel = new TSolidWindow(Form);
+  Panel->SetName("Panel");
+  Panel->SetBounds(10, 10, 200, 150);
+  Panel->SetParent(Form);
+  auto* Inner = new TSolidWindow(Form);
+  Inner->SetName("Inner");
+  Inner->SetBounds(10, 10, 50, 50);
+  Inner->SetTabStop(true);
+  Inner->SetParent(Panel);
+  ShowForm();
+  Inner->SetFocus();
+  Pump();
+  Log Events;
+  bool InnerHandles = true;
+  Inner->OnMouseWheel = [&](TObject*, TShiftState, int Delta, POINT, bool& Handled) {
+    Events.push_back("inner " + std::to_string(Delta));
+    Handled = InnerHandles;
+  };
+  Panel->OnMouseWheelDown = [&](TObject*, TShiftState, POINT, bool& Handled) {
+    Events.push_back("panel down");
+    Handled = true;
+  };
+  Form->OnMouseWheelUp = [&](TObject*, TShiftState, POINT, bool& Handled) {
+    Events.push_back("form up");
+    Handled = true;
+  };
+  const POINT P = At(Inner, 5, 5);
+  SimulateMouseWheel(-120, P.x, P.y);
+  Pump();
+  InnerHandles = false;
+  SimulateMouseWheel(-120, P.x, P.y);
+  Pump();
+  SimulateMouseWheel(240, P.x, P.y);
+  Pump();
+  EXPECT_EQ(Join(Events), "inner -120, inner -120, panel down, inner 240, form up");
+}
+
+}  // namespace
