@@ -558,3 +558,20 @@ TEST_F(ShapesTest, InsideFrameEllipseStaysInItsBox) {
   EXPECT_EQ(c.at(15, 8), kBlack);   // four pixels thick at the top
   EXPECT_EQ(c.at(15, 9), kRed);
 }
+
+TEST_F(ShapesTest, PieFromTheEndPointBackToTheStartFillsAClockwiseSection) {
+  // A chart section running clockwise on the screen from east (0 degrees)
+  // to south (90 degrees) is drawn as Pie(box, end, start).
+  Canvas c(41, 41);
+  Tools t(c.dc, CreatePen(PS_SOLID, 1, kRed), CreateSolidBrush(kRed));
+  Pie(c.dc, 0, 0, 41, 41, /*end*/ 20, 40, /*start*/ 40, 20);
+  EXPECT_EQ(c.at(30, 30), kRed);
+  EXPECT_EQ(c.at(10, 30), kWhite);
+  EXPECT_EQ(c.at(30, 10), kWhite);
+  EXPECT_EQ(c.at(10, 10), kWhite);
+  const RECT ink = c.bounds(kRed);
+  EXPECT_EQ(ink.left, 20);
+  EXPECT_EQ(ink.top, 20);
+  EXPECT_EQ(ink.right, 41);
+  EXPECT_EQ(ink.bottom, 41);
+}

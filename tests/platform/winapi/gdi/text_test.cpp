@@ -430,6 +430,28 @@ TEST_F(TextTest, AlignmentInsideTheRectangle) {
   }
 }
 
+TEST_F(TextTest, WrappedLinesAreAlignedOneByOne) {
+  TextCanvas c(120, 60);
+  SetBkMode(c.dc, OPAQUE);
+  SetBkColor(c.dc, RGB(0, 255, 0));
+  const TEXTMETRIC tm = c.metrics();
+  const int wide = c.width("wide words");
+  RECT r{0, 0, wide, 60};
+  const int h = DrawText(c.dc, "wide words x", -1, &r, DT_WORDBREAK | DT_CENTER);
+  EXPECT_EQ(h, 2 * tm.tmHeight);
+  // The second line holds only "x", centred under the first.
+  const int xw = c.width("x");
+  int left = -1, right = -1;
+  for (int x = 0; x < 120; ++x) {
+    if (c.at(x, tm.tmHeight + 1) != kWhite) {
+      if (left < 0) left = x;
+      right = x + 1;
+    }
+  }
+  EXPECT_EQ(left, (wide - xw) / 2);
+  EXPECT_EQ(right, (wide - xw) / 2 + xw);
+}
+
 TEST_F(TextTest, DrawTextClipsUnlessNoClip) {
   TextCanvas c(100, 30);
   RECT r{10, 5, 18, 25};
