@@ -1,8 +1,8 @@
 #include "GdiTestSupport.h"
 
-using DCStateTest = GdiTest;
+using GdiDCStateTest = GdiTest;
 
-TEST_F(DCStateTest, DefaultsOfAMemoryDC) {
+TEST_F(GdiDCStateTest, DefaultsOfAMemoryDC) {
   HDC dc = CreateCompatibleDC(nullptr);
   EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
@@ -20,7 +20,7 @@ TEST_F(DCStateTest, DefaultsOfAMemoryDC) {
   DeleteDC(dc);
 }
 
-TEST_F(DCStateTest, SettersReturnThePreviousValueAndRejectNonsense) {
+TEST_F(GdiDCStateTest, SettersReturnThePreviousValueAndRejectNonsense) {
   HDC dc = CreateCompatibleDC(nullptr);
   EXPECT_EQ(SetTextColor(dc, RGB(1, 2, 3)), RGB(0, 0, 0));
   EXPECT_EQ(SetTextColor(dc, RGB(4, 5, 6)), RGB(1, 2, 3));
@@ -36,7 +36,7 @@ TEST_F(DCStateTest, SettersReturnThePreviousValueAndRejectNonsense) {
   DeleteDC(dc);
 }
 
-TEST_F(DCStateTest, OriginsMapLogicalToDevice) {
+TEST_F(GdiDCStateTest, OriginsMapLogicalToDevice) {
   Canvas c(20, 20);
   POINT old{};
   EXPECT_TRUE(SetWindowOrgEx(c.dc, 5, 3, &old));
@@ -61,7 +61,7 @@ TEST_F(DCStateTest, OriginsMapLogicalToDevice) {
   EXPECT_EQ(GetPixel(c.dc, 6, 4), RGB(1, 2, 3));
 }
 
-TEST_F(DCStateTest, SaveAndRestoreNestedStates) {
+TEST_F(GdiDCStateTest, SaveAndRestoreNestedStates) {
   Canvas c(10, 10);
   Owned<HPEN> red(CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
   Owned<HPEN> blue(CreatePen(PS_SOLID, 1, RGB(0, 0, 255)));
@@ -98,7 +98,7 @@ TEST_F(DCStateTest, SaveAndRestoreNestedStates) {
   EXPECT_FALSE(RestoreDC(c.dc, -1));
 }
 
-TEST_F(DCStateTest, RestoreToAnAbsoluteLevelDropsNewerOnes) {
+TEST_F(GdiDCStateTest, RestoreToAnAbsoluteLevelDropsNewerOnes) {
   Canvas c(4, 4);
   SaveDC(c.dc);
   SetTextColor(c.dc, RGB(9, 9, 9));
@@ -111,7 +111,7 @@ TEST_F(DCStateTest, RestoreToAnAbsoluteLevelDropsNewerOnes) {
   EXPECT_FALSE(RestoreDC(c.dc, 0));
 }
 
-TEST_F(DCStateTest, ObjectsDeletedWhileSavedStatesHoldThemLiveUntilRestored) {
+TEST_F(GdiDCStateTest, ObjectsDeletedWhileSavedStatesHoldThemLiveUntilRestored) {
   Canvas c(4, 4);
   const int before = GdiLiveObjects(OBJ_PEN);
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
@@ -126,7 +126,7 @@ TEST_F(DCStateTest, ObjectsDeletedWhileSavedStatesHoldThemLiveUntilRestored) {
   EXPECT_EQ(GdiLiveObjects(OBJ_PEN), before);
 }
 
-TEST_F(DCStateTest, DeviceCaps) {
+TEST_F(GdiDCStateTest, DeviceCaps) {
   Canvas c(33, 21);
   EXPECT_EQ(GetDeviceCaps(c.dc, LOGPIXELSX), 96);
   EXPECT_EQ(GetDeviceCaps(c.dc, LOGPIXELSY), 96);
@@ -137,9 +137,9 @@ TEST_F(DCStateTest, DeviceCaps) {
   EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSX), 0);
 }
 
-using SysColorsTest = GdiTest;
+using GdiSysColorsTest = GdiTest;
 
-TEST_F(SysColorsTest, ClassicPaletteCoversEveryIndex) {
+TEST_F(GdiSysColorsTest, ClassicPaletteCoversEveryIndex) {
   EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
   EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 0));
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
@@ -158,7 +158,7 @@ TEST_F(SysColorsTest, ClassicPaletteCoversEveryIndex) {
   EXPECT_EQ(GetSysColorBrush(31), nullptr);
 }
 
-TEST_F(SysColorsTest, SysColorBrushesAreSystemOwned) {
+TEST_F(GdiSysColorsTest, SysColorBrushesAreSystemOwned) {
   const int brushes = GdiLiveObjects(OBJ_BRUSH);
   HBRUSH b = GetSysColorBrush(COLOR_HIGHLIGHT);
   ASSERT_NE(b, nullptr);
@@ -170,7 +170,7 @@ TEST_F(SysColorsTest, SysColorBrushesAreSystemOwned) {
   EXPECT_EQ(lb.lbColor, GetSysColor(COLOR_HIGHLIGHT));
 }
 
-TEST_F(SysColorsTest, SetSysColorsChangesThePaletteAndCallsTheHook) {
+TEST_F(GdiSysColorsTest, SetSysColorsChangesThePaletteAndCallsTheHook) {
   int calls = 0;
   GdiSetSysColorChangeHook([&] { ++calls; });
   const INT index[] = {COLOR_BTNFACE, COLOR_WINDOW};

@@ -1,8 +1,8 @@
 #include "GdiTestSupport.h"
 
-using ObjectsTest = GdiTest;
+using GdiObjectsTest = GdiTest;
 
-TEST_F(ObjectsTest, EachKindIsCountedWhileItLives) {
+TEST_F(GdiObjectsTest, EachKindIsCountedWhileItLives) {
   struct Case {
     const char* name;
     DWORD kind;
@@ -35,7 +35,7 @@ TEST_F(ObjectsTest, EachKindIsCountedWhileItLives) {
   }
 }
 
-TEST_F(ObjectsTest, DCsAreCountedByKind) {
+TEST_F(GdiObjectsTest, DCsAreCountedByKind) {
   const int before = GdiLiveObjects(OBJ_MEMDC);
   HDC dc = CreateCompatibleDC(nullptr);
   EXPECT_EQ(GetObjectType(dc), OBJ_MEMDC);
@@ -45,7 +45,7 @@ TEST_F(ObjectsTest, DCsAreCountedByKind) {
   EXPECT_FALSE(DeleteDC(dc));  // a second delete is refused, not a crash
 }
 
-TEST_F(ObjectsTest, StockObjectsAreNeitherCountedNorDeleted) {
+TEST_F(GdiObjectsTest, StockObjectsAreNeitherCountedNorDeleted) {
   const int total = GdiLiveObjectTotal();
   for (int index : {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, HOLLOW_BRUSH, BLACK_PEN, WHITE_PEN,
                     NULL_PEN, DEFAULT_GUI_FONT, SYSTEM_FONT, ANSI_VAR_FONT}) {
@@ -60,7 +60,7 @@ TEST_F(ObjectsTest, StockObjectsAreNeitherCountedNorDeleted) {
   EXPECT_EQ(GetStockObject(999), nullptr);
 }
 
-TEST_F(ObjectsTest, StockObjectsDescribeThemselves) {
+TEST_F(GdiObjectsTest, StockObjectsDescribeThemselves) {
   LOGBRUSH lb{};
   ASSERT_EQ(GetObject(GetStockObject(WHITE_BRUSH), sizeof lb, &lb), int(sizeof lb));
   EXPECT_EQ(lb.lbStyle, BS_SOLID);
@@ -75,7 +75,7 @@ TEST_F(ObjectsTest, StockObjectsDescribeThemselves) {
   EXPECT_EQ(lf.lfHeight, -11);
 }
 
-TEST_F(ObjectsTest, GetObjectReturnsTheDescriptionItWasMadeFrom) {
+TEST_F(GdiObjectsTest, GetObjectReturnsTheDescriptionItWasMadeFrom) {
   LOGFONTA in{};
   in.lfHeight = -13;
   in.lfWeight = FW_BOLD;
@@ -106,7 +106,7 @@ TEST_F(ObjectsTest, GetObjectReturnsTheDescriptionItWasMadeFrom) {
   EXPECT_EQ(lb.lbHatch, std::uintptr_t(HS_BDIAGONAL));
 }
 
-TEST_F(ObjectsTest, DIBSectionRowsFollowTheSignOfTheHeight) {
+TEST_F(GdiObjectsTest, DIBSectionRowsFollowTheSignOfTheHeight) {
   for (bool topDown : {true, false}) {
     BITMAPINFO info{};
     info.bmiHeader.biWidth = 3;
@@ -140,7 +140,7 @@ TEST_F(ObjectsTest, DIBSectionRowsFollowTheSignOfTheHeight) {
   }
 }
 
-TEST_F(ObjectsTest, BadBitmapRequestsFail) {
+TEST_F(GdiObjectsTest, BadBitmapRequestsFail) {
   BITMAPINFO info{};
   info.bmiHeader.biWidth = 4;
   info.bmiHeader.biHeight = 4;
@@ -154,7 +154,7 @@ TEST_F(ObjectsTest, BadBitmapRequestsFail) {
   EXPECT_EQ(CreateBitmap(4, 4, 1, 8, nullptr), nullptr);
 }
 
-TEST_F(ObjectsTest, MonochromeBitmapDataTurnsIntoBlackAndWhite) {
+TEST_F(GdiObjectsTest, MonochromeBitmapDataTurnsIntoBlackAndWhite) {
   // Rows are word aligned; bit 7 of the first byte is the leftmost pixel.
   const BYTE data[] = {0xA0, 0x00, 0x40, 0x00};
   Owned<HBITMAP> bmp(CreateBitmap(3, 2, 1, 1, data));
@@ -172,7 +172,7 @@ TEST_F(ObjectsTest, MonochromeBitmapDataTurnsIntoBlackAndWhite) {
   DeleteDC(dc);
 }
 
-TEST_F(ObjectsTest, SelectObjectReturnsThePreviousObjectOfTheSameKind) {
+TEST_F(GdiObjectsTest, SelectObjectReturnsThePreviousObjectOfTheSameKind) {
   HDC dc = CreateCompatibleDC(nullptr);
   Owned<HPEN> pen(CreatePen(PS_SOLID, 2, 0));
   Owned<HBRUSH> brush(CreateSolidBrush(0));
@@ -186,7 +186,7 @@ TEST_F(ObjectsTest, SelectObjectReturnsThePreviousObjectOfTheSameKind) {
   DeleteDC(dc);
 }
 
-TEST_F(ObjectsTest, DeletingASelectedObjectWaitsUntilItIsReleased) {
+TEST_F(GdiObjectsTest, DeletingASelectedObjectWaitsUntilItIsReleased) {
   HDC dc = CreateCompatibleDC(nullptr);
   const int before = GdiLiveObjects(OBJ_BRUSH);
   HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
@@ -207,7 +207,7 @@ TEST_F(ObjectsTest, DeletingASelectedObjectWaitsUntilItIsReleased) {
   EXPECT_EQ(GetObjectType(bmp), 0u);
 }
 
-TEST_F(ObjectsTest, ABitmapLivesInOneMemoryDCAtATime) {
+TEST_F(GdiObjectsTest, ABitmapLivesInOneMemoryDCAtATime) {
   HDC a = CreateCompatibleDC(nullptr);
   HDC b = CreateCompatibleDC(nullptr);
   Owned<HBITMAP> bmp(CreateCompatibleBitmap(nullptr, 2, 2));
@@ -222,7 +222,7 @@ TEST_F(ObjectsTest, ABitmapLivesInOneMemoryDCAtATime) {
   DeleteDC(b);
 }
 
-TEST_F(ObjectsTest, UnknownHandlesAreRefused) {
+TEST_F(GdiObjectsTest, UnknownHandlesAreRefused) {
   auto* bogus = reinterpret_cast<HGDIOBJ>(0xDEAD0);
   EXPECT_FALSE(DeleteObject(bogus));
   EXPECT_EQ(GetObjectType(bogus), 0u);
@@ -231,7 +231,7 @@ TEST_F(ObjectsTest, UnknownHandlesAreRefused) {
   EXPECT_FALSE(DeleteObject(nullptr));
 }
 
-TEST_F(ObjectsTest, PenAndBrushArgumentsAreChecked) {
+TEST_F(GdiObjectsTest, PenAndBrushArgumentsAreChecked) {
   EXPECT_EQ(CreatePen(42, 1, 0), nullptr);
   EXPECT_EQ(CreateHatchBrush(17, 0), nullptr);
   LOGBRUSH lb{BS_SOLID, 0, 0};
@@ -239,7 +239,7 @@ TEST_F(ObjectsTest, PenAndBrushArgumentsAreChecked) {
   EXPECT_EQ(CreatePatternBrush(nullptr), nullptr);
 }
 
-TEST_F(ObjectsTest, NoLeaksOverManyPaintCycles) {
+TEST_F(GdiObjectsTest, NoLeaksOverManyPaintCycles) {
   Canvas c(32, 32);
   const int total = GdiLiveObjectTotal();
   for (int i = 0; i < 1000; ++i) {

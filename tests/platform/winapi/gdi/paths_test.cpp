@@ -6,9 +6,9 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 }  // namespace
 
-using PathsTest = GdiTest;
+using GdiPathsTest = GdiTest;
 
-TEST_F(PathsTest, ShapesInAnOpenPathAreRecordedNotDrawn) {
+TEST_F(GdiPathsTest, ShapesInAnOpenPathAreRecordedNotDrawn) {
   Canvas c(20, 20);
   ASSERT_TRUE(BeginPath(c.dc));
   Rectangle(c.dc, 2, 2, 8, 8);
@@ -27,7 +27,7 @@ TEST_F(PathsTest, ShapesInAnOpenPathAreRecordedNotDrawn) {
   EXPECT_EQ(PathToRegion(c.dc), nullptr);  // consumed
 }
 
-TEST_F(PathsTest, PathToRegionOfARectangleIsTheHalfOpenRectangle) {
+TEST_F(GdiPathsTest, PathToRegionOfARectangleIsTheHalfOpenRectangle) {
   Canvas c(10, 10);
   BeginPath(c.dc);
   Rectangle(c.dc, 1, 2, 6, 9);
@@ -37,7 +37,7 @@ TEST_F(PathsTest, PathToRegionOfARectangleIsTheHalfOpenRectangle) {
   EXPECT_TRUE(EqualRgn(r, rect));
 }
 
-TEST_F(PathsTest, PathToRegionUsesThePolyFillModeAndDeviceCoordinates) {
+TEST_F(GdiPathsTest, PathToRegionUsesThePolyFillModeAndDeviceCoordinates) {
   Canvas c(12, 12);
   const POINT pts[] = {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {3, 3}, {9, 3}, {9, 9}, {3, 9}};
   const INT counts[] = {4, 4};
@@ -54,7 +54,7 @@ TEST_F(PathsTest, PathToRegionUsesThePolyFillModeAndDeviceCoordinates) {
   }
 }
 
-TEST_F(PathsTest, StrokeAndFillPathOfAPieFrontWall) {
+TEST_F(GdiPathsTest, StrokeAndFillPathOfAPieFrontWall) {
   // The shape the pie chart uses for a wall: lower rim, up, upper rim back.
   Canvas c(60, 40);
   Owned<HPEN> pen(CreatePen(PS_SOLID, 1, kBlack));
@@ -89,7 +89,7 @@ TEST_F(PathsTest, StrokeAndFillPathOfAPieFrontWall) {
   SelectObject(c.dc, oldBrush);
 }
 
-TEST_F(PathsTest, StrokePathOutlinesWithoutFilling) {
+TEST_F(GdiPathsTest, StrokePathOutlinesWithoutFilling) {
   Canvas c(20, 20);
   HGDIOBJ oldBrush = SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
   Owned<HPEN> pen(CreatePen(PS_SOLID, 1, kRed));
@@ -109,7 +109,7 @@ TEST_F(PathsTest, StrokePathOutlinesWithoutFilling) {
   SelectObject(c.dc, oldBrush);
 }
 
-TEST_F(PathsTest, FillPathAndAbort) {
+TEST_F(GdiPathsTest, FillPathAndAbort) {
   Canvas c(10, 10);
   HGDIOBJ old = SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
   EXPECT_FALSE(FillPath(c.dc));  // no path yet
@@ -131,7 +131,7 @@ TEST_F(PathsTest, FillPathAndAbort) {
   SelectObject(c.dc, old);
 }
 
-TEST_F(PathsTest, PiePathRegionLiesInsideItsEllipse) {
+TEST_F(GdiPathsTest, PiePathRegionLiesInsideItsEllipse) {
   Canvas c(30, 30);
   BeginPath(c.dc);
   Pie(c.dc, 0, 0, 30, 30, 30, 15, 15, 0);

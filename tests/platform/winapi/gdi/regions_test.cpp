@@ -13,9 +13,9 @@ int pixelCount(HRGN r, int w, int h) {
 }
 }  // namespace
 
-using RegionsTest = GdiTest;
+using GdiRegionsTest = GdiTest;
 
-TEST_F(RegionsTest, EllipticRegionStopsOnePixelShortOfRightAndBottom) {
+TEST_F(GdiRegionsTest, EllipticRegionStopsOnePixelShortOfRightAndBottom) {
   Owned<HRGN> r(CreateEllipticRgn(0, 0, 10, 10));
   EXPECT_EQ(regionPicture(r, 10, 10), rows({"...###....",
                                             ".#######..",
@@ -32,7 +32,7 @@ TEST_F(RegionsTest, EllipticRegionStopsOnePixelShortOfRightAndBottom) {
   EXPECT_EQ(box, (RECT{0, 0, 9, 9}));
 }
 
-TEST_F(RegionsTest, SmallEllipticRegions) {
+TEST_F(GdiRegionsTest, SmallEllipticRegions) {
   struct Case {
     RECT box;
     std::string picture;
@@ -51,7 +51,7 @@ TEST_F(RegionsTest, SmallEllipticRegions) {
   }
 }
 
-TEST_F(RegionsTest, RoundRectRegionRoundsOnlyTheCornersAndIsSymmetric) {
+TEST_F(GdiRegionsTest, RoundRectRegionRoundsOnlyTheCornersAndIsSymmetric) {
   Owned<HRGN> r(CreateRoundRectRgn(0, 0, 12, 9, 6, 6));
   const std::string pic = regionPicture(r, 11, 8);
   EXPECT_EQ(pic, rows({"..#######..",
@@ -66,7 +66,7 @@ TEST_F(RegionsTest, RoundRectRegionRoundsOnlyTheCornersAndIsSymmetric) {
   EXPECT_FALSE(PtInRegion(r, 5, 8));
 }
 
-TEST_F(RegionsTest, PanelHeaderShapeHasRoundTopAndSquareBottom) {
+TEST_F(GdiRegionsTest, PanelHeaderShapeHasRoundTopAndSquareBottom) {
   // The header idiom: a round rect reaching EdgeWidth below the header, cut
   // at the header's bottom.
   const int w = 170, h = 23, e = 3;
@@ -86,7 +86,7 @@ TEST_F(RegionsTest, PanelHeaderShapeHasRoundTopAndSquareBottom) {
   EXPECT_EQ(box, (RECT{0, 0, w, h}));
 }
 
-TEST_F(RegionsTest, PolygonRegionsUseTheTopLeftRuleAndFillMode) {
+TEST_F(GdiRegionsTest, PolygonRegionsUseTheTopLeftRuleAndFillMode) {
   const POINT square[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
   Owned<HRGN> sq(CreatePolygonRgn(square, 4, ALTERNATE));
   RECT box{};
@@ -115,7 +115,7 @@ TEST_F(RegionsTest, PolygonRegionsUseTheTopLeftRuleAndFillMode) {
   EXPECT_EQ(CreatePolygonRgn(tri, 3, 9), nullptr);
 }
 
-TEST_F(RegionsTest, CombineRgnModesAndResults) {
+TEST_F(GdiRegionsTest, CombineRgnModesAndResults) {
   struct Case {
     int mode;
     RECT a, b;
@@ -145,7 +145,7 @@ TEST_F(RegionsTest, CombineRgnModesAndResults) {
   EXPECT_EQ(CombineRgn(nullptr, a, a, RGN_OR), ERROR);
 }
 
-TEST_F(RegionsTest, RegionQueriesAndEdits) {
+TEST_F(GdiRegionsTest, RegionQueriesAndEdits) {
   Owned<HRGN> r(CreateRectRgn(2, 2, 6, 5));
   EXPECT_TRUE(PtInRegion(r, 2, 2));
   EXPECT_FALSE(PtInRegion(r, 6, 2));
@@ -168,7 +168,7 @@ TEST_F(RegionsTest, RegionQueriesAndEdits) {
   EXPECT_EQ(box, (RECT{}));
 }
 
-TEST_F(RegionsTest, GetRegionDataListsTheRectangles) {
+TEST_F(GdiRegionsTest, GetRegionDataListsTheRectangles) {
   Owned<HRGN> r(CreateRectRgn(0, 0, 4, 4));
   Owned<HRGN> b(CreateRectRgn(2, 2, 6, 6));
   CombineRgn(r, r, b, RGN_OR);
@@ -185,7 +185,7 @@ TEST_F(RegionsTest, GetRegionDataListsTheRectangles) {
   EXPECT_EQ(area, 28);
 }
 
-TEST_F(RegionsTest, FrameRgnPaintsWithinWidthAndHeightOfTheBorder) {
+TEST_F(GdiRegionsTest, FrameRgnPaintsWithinWidthAndHeightOfTheBorder) {
   struct Case {
     int w, h;
     int painted;
@@ -210,7 +210,7 @@ TEST_F(RegionsTest, FrameRgnPaintsWithinWidthAndHeightOfTheBorder) {
   }
 }
 
-TEST_F(RegionsTest, FrameRgnOfAnEllipseFollowsItsOutline) {
+TEST_F(GdiRegionsTest, FrameRgnOfAnEllipseFollowsItsOutline) {
   Canvas c(12, 12);
   Owned<HRGN> r(CreateEllipticRgn(0, 0, 11, 11));
   Owned<HBRUSH> red(CreateSolidBrush(kRed));
@@ -231,7 +231,7 @@ TEST_F(RegionsTest, FrameRgnOfAnEllipseFollowsItsOutline) {
   }
 }
 
-TEST_F(RegionsTest, PaintFillAndInvertRegionsInLogicalCoordinates) {
+TEST_F(GdiRegionsTest, PaintFillAndInvertRegionsInLogicalCoordinates) {
   Canvas c(10, 10);
   Owned<HRGN> r(CreateRectRgn(0, 0, 2, 2));
   Owned<HBRUSH> red(CreateSolidBrush(kRed));
@@ -247,9 +247,9 @@ TEST_F(RegionsTest, PaintFillAndInvertRegionsInLogicalCoordinates) {
   SelectObject(c.dc, old);
 }
 
-using ClipTest = GdiTest;
+using GdiClipTest = GdiTest;
 
-TEST_F(ClipTest, SelectClipRgnCopiesTheRegionAndClipsDrawing) {
+TEST_F(GdiClipTest, SelectClipRgnCopiesTheRegionAndClipsDrawing) {
   Canvas c(10, 10);
   Owned<HBRUSH> red(CreateSolidBrush(kRed));
   {
@@ -270,7 +270,7 @@ TEST_F(ClipTest, SelectClipRgnCopiesTheRegionAndClipsDrawing) {
   EXPECT_EQ(GetClipRgn(c.dc, probe), 0);
 }
 
-TEST_F(ClipTest, ClipRectanglesAreLogicalAndClipBoxFollowsTheOrigin) {
+TEST_F(GdiClipTest, ClipRectanglesAreLogicalAndClipBoxFollowsTheOrigin) {
   Canvas c(20, 20);
   SetWindowOrgEx(c.dc, 5, 5, nullptr);  // logical (5,5) is pixel (0,0)
   EXPECT_EQ(IntersectClipRect(c.dc, 6, 6, 10, 10), SIMPLEREGION);
@@ -298,7 +298,7 @@ TEST_F(ClipTest, ClipRectanglesAreLogicalAndClipBoxFollowsTheOrigin) {
   EXPECT_FALSE(PtVisible(c.dc, 8, 7));
 }
 
-TEST_F(ClipTest, ExcludeAndExtendedSelection) {
+TEST_F(GdiClipTest, ExcludeAndExtendedSelection) {
   Canvas c(10, 10);
   EXPECT_EQ(ExcludeClipRect(c.dc, 2, 2, 4, 4), COMPLEXREGION);
   EXPECT_FALSE(PtVisible(c.dc, 3, 3));
@@ -324,7 +324,7 @@ TEST_F(ClipTest, ExcludeAndExtendedSelection) {
   EXPECT_EQ(box, (RECT{3, 3, 5, 5}));
 }
 
-TEST_F(ClipTest, SurfaceDCIntersectsItsVisibleRegionWithTheClip) {
+TEST_F(GdiClipTest, SurfaceDCIntersectsItsVisibleRegionWithTheClip) {
   Owned<HBITMAP> surface(CreateCompatibleBitmap(nullptr, 30, 30));
   Owned<HRGN> visible(CreateRectRgn(10, 10, 20, 25));
   HDC dc = GdiCreateSurfaceDC(surface, POINT{8, 9}, visible);
@@ -371,7 +371,7 @@ TEST_F(ClipTest, SurfaceDCIntersectsItsVisibleRegionWithTheClip) {
   DeleteDC(dc);
 }
 
-TEST_F(ClipTest, SaveDCRestoresTheClipButNotTheVisibleRegion) {
+TEST_F(GdiClipTest, SaveDCRestoresTheClipButNotTheVisibleRegion) {
   Owned<HBITMAP> surface(CreateCompatibleBitmap(nullptr, 20, 20));
   Owned<HRGN> visible(CreateRectRgn(0, 0, 10, 10));
   HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, visible);

@@ -27,9 +27,9 @@ struct Tools {
 
 }  // namespace
 
-using ShapesTest = GdiTest;
+using GdiShapesTest = GdiTest;
 
-TEST_F(ShapesTest, FillRectIsHalfOpen) {
+TEST_F(GdiShapesTest, FillRectIsHalfOpen) {
   struct Case {
     RECT r;
     RECT painted;  // empty = nothing
@@ -53,14 +53,14 @@ TEST_F(ShapesTest, FillRectIsHalfOpen) {
   }
 }
 
-TEST_F(ShapesTest, FillRectTakesASystemColourIndexPlusOne) {
+TEST_F(GdiShapesTest, FillRectTakesASystemColourIndexPlusOne) {
   Canvas c(4, 4);
   RECT r{0, 0, 4, 4};
   FillRect(c.dc, &r, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1)));
   EXPECT_EQ(c.at(2, 2), GetSysColor(COLOR_BTNFACE));
 }
 
-TEST_F(ShapesTest, LineToLeavesOutItsEndPoint) {
+TEST_F(GdiShapesTest, LineToLeavesOutItsEndPoint) {
   struct Case {
     POINT a, b;
     int pixels;
@@ -88,7 +88,7 @@ TEST_F(ShapesTest, LineToLeavesOutItsEndPoint) {
   }
 }
 
-TEST_F(ShapesTest, LineDDAReportsThePointsOfLineTo) {
+TEST_F(GdiShapesTest, LineDDAReportsThePointsOfLineTo) {
   struct Collect {
     static void proc(int x, int y, LPARAM data) {
       reinterpret_cast<std::vector<POINT>*>(data)->push_back(POINT{x, y});
@@ -111,7 +111,7 @@ TEST_F(ShapesTest, LineDDAReportsThePointsOfLineTo) {
   }
 }
 
-TEST_F(ShapesTest, ClosedShapesFitInsideTheirHalfOpenBox) {
+TEST_F(GdiShapesTest, ClosedShapesFitInsideTheirHalfOpenBox) {
   Canvas c(20, 20);
   Tools t(c.dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
   const RECT box{3, 2, 15, 11};
@@ -131,7 +131,7 @@ TEST_F(ShapesTest, ClosedShapesFitInsideTheirHalfOpenBox) {
   check("full Chord", [&] { Chord(c.dc, 3, 2, 15, 11, 15, 6, 15, 6); });
 }
 
-TEST_F(ShapesTest, RectangleOutlineAndFill) {
+TEST_F(GdiShapesTest, RectangleOutlineAndFill) {
   Canvas c(8, 7);
   Tools t(c.dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
   Rectangle(c.dc, 1, 1, 7, 6);
@@ -145,14 +145,14 @@ TEST_F(ShapesTest, RectangleOutlineAndFill) {
   EXPECT_EQ(c.count(kRed), 4 * 3);
 }
 
-TEST_F(ShapesTest, WithoutAPenRectangleFillsOnePixelLess) {
+TEST_F(GdiShapesTest, WithoutAPenRectangleFillsOnePixelLess) {
   Canvas c(8, 8);
   Tools t(c.dc, nullptr, CreateSolidBrush(kRed));
   Rectangle(c.dc, 1, 1, 6, 5);
   EXPECT_EQ(c.bounds(kRed), (RECT{1, 1, 5, 4}));
 }
 
-TEST_F(ShapesTest, WidePensAreCentredAndInsideFrameStaysInside) {
+TEST_F(GdiShapesTest, WidePensAreCentredAndInsideFrameStaysInside) {
   Canvas c(20, 20);
   {
     Tools t(c.dc, CreatePen(PS_SOLID, 3, kBlack), nullptr);
@@ -171,7 +171,7 @@ TEST_F(ShapesTest, WidePensAreCentredAndInsideFrameStaysInside) {
   }
 }
 
-TEST_F(ShapesTest, EllipseOutlineIsOnePixelAndClosed) {
+TEST_F(GdiShapesTest, EllipseOutlineIsOnePixelAndClosed) {
   Canvas c(12, 12);
   Tools t(c.dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
   Ellipse(c.dc, 0, 0, 10, 10);
@@ -198,7 +198,7 @@ TEST_F(ShapesTest, EllipseOutlineIsOnePixelAndClosed) {
   EXPECT_EQ(c.at(5, 5), kRed);
 }
 
-TEST_F(ShapesTest, PieRunsCounterClockwiseFromTheFirstRadialPoint) {
+TEST_F(GdiShapesTest, PieRunsCounterClockwiseFromTheFirstRadialPoint) {
   struct Case {
     const char* name;
     POINT start, end;
@@ -231,7 +231,7 @@ TEST_F(ShapesTest, PieRunsCounterClockwiseFromTheFirstRadialPoint) {
   }
 }
 
-TEST_F(ShapesTest, ArcDirectionIsKeptPerDC) {
+TEST_F(GdiShapesTest, ArcDirectionIsKeptPerDC) {
   Canvas c(2, 2);
   EXPECT_EQ(GetArcDirection(c.dc), AD_COUNTERCLOCKWISE);
   EXPECT_EQ(SetArcDirection(c.dc, AD_CLOCKWISE), AD_COUNTERCLOCKWISE);
@@ -239,7 +239,7 @@ TEST_F(ShapesTest, ArcDirectionIsKeptPerDC) {
   EXPECT_EQ(SetArcDirection(c.dc, 7), 0);
 }
 
-TEST_F(ShapesTest, ArcDrawsOnlyTheOutlineOfItsSector) {
+TEST_F(GdiShapesTest, ArcDrawsOnlyTheOutlineOfItsSector) {
   Canvas c(22, 22);
   Tools t(c.dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
   Arc(c.dc, 0, 0, 21, 21, 20, 10, 10, 0);  // top-right quarter of the rim
@@ -252,7 +252,7 @@ TEST_F(ShapesTest, ArcDrawsOnlyTheOutlineOfItsSector) {
   EXPECT_EQ(c.at(0, 10), kWhite);
 }
 
-TEST_F(ShapesTest, PolygonFillModesDifferOnOverlaps) {
+TEST_F(GdiShapesTest, PolygonFillModesDifferOnOverlaps) {
   // A pentagram: the centre is inside twice.
   const POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
   for (int mode : {ALTERNATE, WINDING}) {
@@ -265,7 +265,7 @@ TEST_F(ShapesTest, PolygonFillModesDifferOnOverlaps) {
   }
 }
 
-TEST_F(ShapesTest, PolygonFillFollowsTheTopLeftRule) {
+TEST_F(GdiShapesTest, PolygonFillFollowsTheTopLeftRule) {
   Canvas c(12, 12);
   Tools t(c.dc, nullptr, CreateSolidBrush(kRed));
   const POINT square[] = {{2, 2}, {8, 2}, {8, 7}, {2, 7}};
@@ -279,7 +279,7 @@ TEST_F(ShapesTest, PolygonFillFollowsTheTopLeftRule) {
   EXPECT_EQ(c.bounds(kRed), (RECT{3, 3, 8, 7}));
 }
 
-TEST_F(ShapesTest, DashStylesAreCosmeticPatterns) {
+TEST_F(GdiShapesTest, DashStylesAreCosmeticPatterns) {
   struct Case {
     int style;
     std::vector<int> runs;  // on, off, on, off, ...
@@ -304,7 +304,7 @@ TEST_F(ShapesTest, DashStylesAreCosmeticPatterns) {
   }
 }
 
-TEST_F(ShapesTest, OpaqueBackgroundFillsTheGapsOfStyledLines) {
+TEST_F(GdiShapesTest, OpaqueBackgroundFillsTheGapsOfStyledLines) {
   Canvas c(30, 3);
   Tools t(c.dc, CreatePen(PS_DOT, 1, kBlack), nullptr);
   SetBkColor(c.dc, kBlue);
@@ -315,7 +315,7 @@ TEST_F(ShapesTest, OpaqueBackgroundFillsTheGapsOfStyledLines) {
   EXPECT_EQ(c.picture(kBlue, 0, 1, 12, 2), "...###...###\n");
 }
 
-TEST_F(ShapesTest, BinaryRasterOperations) {
+TEST_F(GdiShapesTest, BinaryRasterOperations) {
   struct Case {
     int rop;
     COLORREF pen, dest, result;
@@ -343,7 +343,7 @@ TEST_F(ShapesTest, BinaryRasterOperations) {
   }
 }
 
-TEST_F(ShapesTest, XorTwiceRestoresEveryByte) {
+TEST_F(GdiShapesTest, XorTwiceRestoresEveryByte) {
   Canvas c(10, 10);
   for (int y = 0; y < 10; ++y) {
     for (int x = 0; x < 10; ++x) c.row(y)[x] = 0x01020304u * static_cast<std::uint32_t>(x + 10 * y);
@@ -358,7 +358,7 @@ TEST_F(ShapesTest, XorTwiceRestoresEveryByte) {
   EXPECT_EQ(std::vector<std::uint8_t>(c.bits, c.bits + 400), before);
 }
 
-TEST_F(ShapesTest, DrawFocusRectIsDottedAndTwiceRestoresThePixels) {
+TEST_F(GdiShapesTest, DrawFocusRectIsDottedAndTwiceRestoresThePixels) {
   Canvas c(12, 10);
   for (int y = 0; y < 10; ++y) {
     for (int x = 0; x < 12; ++x) c.set(x, y, RGB(x * 20, y * 25, 77));
@@ -386,7 +386,7 @@ TEST_F(ShapesTest, DrawFocusRectIsDottedAndTwiceRestoresThePixels) {
   EXPECT_EQ(std::vector<std::uint8_t>(c.bits, c.bits + 12 * 10 * 4), before);
 }
 
-TEST_F(ShapesTest, InvertRectAndPixels) {
+TEST_F(GdiShapesTest, InvertRectAndPixels) {
   Canvas c(6, 6);
   c.clear(RGB(0x10, 0x20, 0x30));
   const RECT r{1, 1, 3, 3};
@@ -402,7 +402,7 @@ TEST_F(ShapesTest, InvertRectAndPixels) {
   EXPECT_EQ(c.at(0, 0), RGB(4, 5, 6));
 }
 
-TEST_F(ShapesTest, FrameRectPaintsTheBorderOnly) {
+TEST_F(GdiShapesTest, FrameRectPaintsTheBorderOnly) {
   Canvas c(6, 5);
   Owned<HBRUSH> red(CreateSolidBrush(kRed));
   const RECT r{0, 0, 5, 4};
@@ -410,7 +410,7 @@ TEST_F(ShapesTest, FrameRectPaintsTheBorderOnly) {
   EXPECT_EQ(c.picture(kRed), rows({"#####.", "#...#.", "#...#.", "#####.", "......"}));
 }
 
-TEST_F(ShapesTest, HatchBrushesUseTheBackgroundWhenOpaque) {
+TEST_F(GdiShapesTest, HatchBrushesUseTheBackgroundWhenOpaque) {
   Canvas c(8, 8);
   Owned<HBRUSH> hatch(CreateHatchBrush(HS_CROSS, kRed));
   SetBkColor(c.dc, kBlue);
@@ -426,7 +426,7 @@ TEST_F(ShapesTest, HatchBrushesUseTheBackgroundWhenOpaque) {
   EXPECT_EQ(c.count(kWhite), 49);
 }
 
-TEST_F(ShapesTest, PatternBrushTilesFromTheBrushOrigin) {
+TEST_F(GdiShapesTest, PatternBrushTilesFromTheBrushOrigin) {
   Canvas c(6, 2);
   const std::uint32_t pattern[] = {0xFFFF0000u, 0xFF0000FFu};  // red, blue
   Owned<HBITMAP> bmp(CreateBitmap(2, 1, 1, 32, pattern));
@@ -439,7 +439,7 @@ TEST_F(ShapesTest, PatternBrushTilesFromTheBrushOrigin) {
   EXPECT_EQ(c.picture(kRed, 0, 0, 6, 1), ".#.#.#\n");
 }
 
-TEST_F(ShapesTest, DrawEdgeUsesTheClassicColoursAndAdjusts) {
+TEST_F(GdiShapesTest, DrawEdgeUsesTheClassicColoursAndAdjusts) {
   Canvas c(10, 10);
   RECT r{0, 0, 10, 10};
   DrawEdge(c.dc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
@@ -460,7 +460,7 @@ TEST_F(ShapesTest, DrawEdgeUsesTheClassicColoursAndAdjusts) {
   EXPECT_EQ(c.at(5, 9), kWhite);
 }
 
-TEST_F(ShapesTest, DrawFrameControlCheckBoxStates) {
+TEST_F(GdiShapesTest, DrawFrameControlCheckBoxStates) {
   auto draw = [](UINT state, Canvas& c) {
     c.clear(RGB(1, 1, 1));
     RECT r{0, 0, 13, 13};
@@ -484,7 +484,7 @@ TEST_F(ShapesTest, DrawFrameControlCheckBoxStates) {
   EXPECT_EQ(c.at(1, 6), GetSysColor(COLOR_WINDOW));
 }
 
-TEST_F(ShapesTest, DrawFrameControlPushButtonAdjustsToItsFace) {
+TEST_F(GdiShapesTest, DrawFrameControlPushButtonAdjustsToItsFace) {
   Canvas c(20, 12);
   RECT r{0, 0, 20, 12};
   EXPECT_TRUE(DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT));
@@ -497,7 +497,7 @@ TEST_F(ShapesTest, DrawFrameControlPushButtonAdjustsToItsFace) {
   EXPECT_FALSE(DrawFrameControl(c.dc, &r, DFC_CAPTION, 0));
 }
 
-TEST_F(ShapesTest, HugeShapesOnlyBuildTheRowsThatCanShow) {
+TEST_F(GdiShapesTest, HugeShapesOnlyBuildTheRowsThatCanShow) {
   Canvas c(16, 16);
   Tools t(c.dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
   // The middle of a giant ellipse covers the whole canvas with brush.
@@ -517,7 +517,7 @@ TEST_F(ShapesTest, HugeShapesOnlyBuildTheRowsThatCanShow) {
   EXPECT_TRUE(PtInRegion(r, 1000000000, 100));
 }
 
-TEST_F(ShapesTest, WideLinesAreCentredAndGeometricCapsDiffer) {
+TEST_F(GdiShapesTest, WideLinesAreCentredAndGeometricCapsDiffer) {
   Canvas c(40, 20);
   {
     Tools t(c.dc, CreatePen(PS_SOLID, 5, kBlack), nullptr);
@@ -545,7 +545,7 @@ TEST_F(ShapesTest, WideLinesAreCentredAndGeometricCapsDiffer) {
   }
 }
 
-TEST_F(ShapesTest, InsideFrameEllipseStaysInItsBox) {
+TEST_F(GdiShapesTest, InsideFrameEllipseStaysInItsBox) {
   Canvas c(30, 30);
   Tools t(c.dc, CreatePen(PS_INSIDEFRAME, 4, kBlack), CreateSolidBrush(kRed));
   Ellipse(c.dc, 5, 5, 25, 21);
@@ -559,7 +559,7 @@ TEST_F(ShapesTest, InsideFrameEllipseStaysInItsBox) {
   EXPECT_EQ(c.at(15, 9), kRed);
 }
 
-TEST_F(ShapesTest, PieFromTheEndPointBackToTheStartFillsAClockwiseSection) {
+TEST_F(GdiShapesTest, PieFromTheEndPointBackToTheStartFillsAClockwiseSection) {
   // A chart section running clockwise on the screen from east (0 degrees)
   // to south (90 degrees) is drawn as Pie(box, end, start).
   Canvas c(41, 41);

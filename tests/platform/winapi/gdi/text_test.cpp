@@ -52,9 +52,9 @@ RECT calc(HDC dc, const char* text, RECT r, UINT flags, int* height = nullptr) {
 
 }  // namespace
 
-using TextTest = GdiTest;
+using GdiTextTest = GdiTest;
 
-TEST_F(TextTest, DefaultFontMetricsAreIntegralAndConsistent) {
+TEST_F(GdiTextTest, DefaultFontMetricsAreIntegralAndConsistent) {
   TextCanvas c(10, 10, -11);
   const TEXTMETRIC tm = c.metrics();
   EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
@@ -68,7 +68,7 @@ TEST_F(TextTest, DefaultFontMetricsAreIntegralAndConsistent) {
   EXPECT_EQ(s.cy, tm.tmHeight);
 }
 
-TEST_F(TextTest, PositiveHeightIsTheCellHeight) {
+TEST_F(GdiTextTest, PositiveHeightIsTheCellHeight) {
   // Cells that some pixel size gives exactly are met; others are not exceeded.
   for (LONG cell : {12, 13, 16, 20, 31}) {
     TextCanvas c(4, 4, cell);
@@ -82,7 +82,7 @@ TEST_F(TextTest, PositiveHeightIsTheCellHeight) {
   EXPECT_EQ(c.metrics().tmHeight, 16);
 }
 
-TEST_F(TextTest, FaceNamesResolveToInstalledFamilies) {
+TEST_F(GdiTextTest, FaceNamesResolveToInstalledFamilies) {
   struct Case {
     const char* asked;
     const char* family;
@@ -104,7 +104,7 @@ TEST_F(TextTest, FaceNamesResolveToInstalledFamilies) {
   EXPECT_EQ(mono.width("iiii"), mono.width("MMMM"));
 }
 
-TEST_F(TextTest, ExtentsAddUpCharacterWidths) {
+TEST_F(GdiTextTest, ExtentsAddUpCharacterWidths) {
   TextCanvas c(4, 4);
   INT widths[3] = {};
   ASSERT_TRUE(GetCharWidth32(c.dc, 'a', 'c', widths));
@@ -114,7 +114,7 @@ TEST_F(TextTest, ExtentsAddUpCharacterWidths) {
   EXPECT_GT(c.width("W"), c.width("i"));
 }
 
-TEST_F(TextTest, ExtentExPointFitsWholeUtf8Characters) {
+TEST_F(GdiTextTest, ExtentExPointFitsWholeUtf8Characters) {
   TextCanvas c(4, 4);
   const char* text = "a\xC3\xA9z";  // a, e acute (2 bytes), z
   const int aw = c.width("a");
@@ -136,7 +136,7 @@ TEST_F(TextTest, ExtentExPointFitsWholeUtf8Characters) {
   EXPECT_GT(c.width("\xE9"), 0);
 }
 
-TEST_F(TextTest, TextOutDrawsInTheTextColourAndBackgroundMode) {
+TEST_F(GdiTextTest, TextOutDrawsInTheTextColourAndBackgroundMode) {
   TextCanvas c(60, 20);
   SetTextColor(c.dc, RGB(0, 0, 255));
   TextOut(c.dc, 2, 2, "Hi", 2);
@@ -157,7 +157,7 @@ TEST_F(TextTest, TextOutDrawsInTheTextColourAndBackgroundMode) {
   EXPECT_EQ(cell, (RECT{2, 2, 2 + c.width("Hi"), 2 + tm.tmHeight}));
 }
 
-TEST_F(TextTest, TextAlignmentPlacesTheReferencePoint) {
+TEST_F(GdiTextTest, TextAlignmentPlacesTheReferencePoint) {
   TextCanvas c(80, 40);
   const TEXTMETRIC tm = c.metrics();
   const int w = c.width("Wx");
@@ -188,7 +188,7 @@ TEST_F(TextTest, TextAlignmentPlacesTheReferencePoint) {
   EXPECT_EQ(p, (POINT{5 + w, 5}));
 }
 
-TEST_F(TextTest, ExtTextOutOpaqueRectangleAndClipping) {
+TEST_F(GdiTextTest, ExtTextOutOpaqueRectangleAndClipping) {
   TextCanvas c(60, 20);
   SetBkColor(c.dc, RGB(0, 255, 0));
   const RECT r{10, 2, 20, 18};
@@ -204,7 +204,7 @@ TEST_F(TextTest, ExtTextOutOpaqueRectangleAndClipping) {
   EXPECT_GE(c.bounds(kBlack).right, 30);
 }
 
-TEST_F(TextTest, QualityDecidesBetweenAliasedAndAntialiasedText) {
+TEST_F(GdiTextTest, QualityDecidesBetweenAliasedAndAntialiasedText) {
   auto greys = [](BYTE quality) {
     TextCanvas c(80, 24, -13, quality);
     TextOut(c.dc, 2, 2, "Swirl&0", 7);
@@ -220,7 +220,7 @@ TEST_F(TextTest, QualityDecidesBetweenAliasedAndAntialiasedText) {
   EXPECT_GT(greys(CLEARTYPE_QUALITY), 4u);
 }
 
-TEST_F(TextTest, TopDownAndBottomUpBitmapsGetTheSameText) {
+TEST_F(GdiTextTest, TopDownAndBottomUpBitmapsGetTheSameText) {
   for (BYTE quality : {DEFAULT_QUALITY, ANTIALIASED_QUALITY}) {
     LOGFONTA lf{};
     lf.lfHeight = -13;
@@ -252,14 +252,14 @@ TEST_F(TextTest, TopDownAndBottomUpBitmapsGetTheSameText) {
   }
 }
 
-TEST_F(TextTest, UnderlineFontDrawsALineUnderTheText) {
+TEST_F(GdiTextTest, UnderlineFontDrawsALineUnderTheText) {
   TextCanvas plain(60, 20), under(60, 20, -11, DEFAULT_QUALITY, "Tahoma", true);
   TextOut(plain.dc, 2, 2, "ace", 3);
   TextOut(under.dc, 2, 2, "ace", 3);
   EXPECT_GE(under.inked(), plain.inked() + under.width("ace") - 1);
 }
 
-TEST_F(TextTest, DrawTextCalcRectMeasuresOneLine) {
+TEST_F(GdiTextTest, DrawTextCalcRectMeasuresOneLine) {
   TextCanvas c(10, 10);
   const TEXTMETRIC tm = c.metrics();
   int h = 0;
@@ -270,7 +270,7 @@ TEST_F(TextTest, DrawTextCalcRectMeasuresOneLine) {
             tm.tmHeight + tm.tmExternalLeading);
 }
 
-TEST_F(TextTest, DrawTextWordBreakWrapsAtSpaces) {
+TEST_F(GdiTextTest, DrawTextWordBreakWrapsAtSpaces) {
   TextCanvas c(10, 10);
   const int lh = c.metrics().tmHeight;
   const int two = c.width("aaa bbb");
@@ -303,7 +303,7 @@ TEST_F(TextTest, DrawTextWordBreakWrapsAtSpaces) {
   }
 }
 
-TEST_F(TextTest, EditControlBreaksLongWords) {
+TEST_F(GdiTextTest, EditControlBreaksLongWords) {
   TextCanvas c(10, 10);
   const int lh = c.metrics().tmHeight;
   const int w = c.width("abcd");
@@ -313,7 +313,7 @@ TEST_F(TextTest, EditControlBreaksLongWords) {
   EXPECT_LE(r.right, w);
 }
 
-TEST_F(TextTest, SingleLineIgnoresWrapping) {
+TEST_F(GdiTextTest, SingleLineIgnoresWrapping) {
   TextCanvas c(10, 10);
   int h = 0;
   const RECT r = calc(c.dc, "aaa bbb\nccc", RECT{0, 0, 5, 0}, DT_SINGLELINE | DT_WORDBREAK, &h);
@@ -321,7 +321,7 @@ TEST_F(TextTest, SingleLineIgnoresWrapping) {
   EXPECT_EQ(r.right, c.width("aaa bbb\nccc"));
 }
 
-TEST_F(TextTest, EndEllipsisAndModifyString) {
+TEST_F(GdiTextTest, EndEllipsisAndModifyString) {
   TextCanvas c(200, 20);
   const int room = c.width("Hello w...");
   char buffer[64] = "Hello wonderful world";
@@ -341,7 +341,7 @@ TEST_F(TextTest, EndEllipsisAndModifyString) {
   EXPECT_STREQ(accents, "\xC3\xA9\xC3\xA9...");
 }
 
-TEST_F(TextTest, WordAndPathEllipsis) {
+TEST_F(GdiTextTest, WordAndPathEllipsis) {
   TextCanvas c(300, 20);
   char words[64] = "alpha beta gamma";
   RECT r{0, 0, c.width("alpha beta g..."), 20};
@@ -353,7 +353,7 @@ TEST_F(TextTest, WordAndPathEllipsis) {
   EXPECT_STREQ(path, "C:\\Pro...\\app.exe");
 }
 
-TEST_F(TextTest, PrefixesAreRemovedAndTheAcceleratorUnderlined) {
+TEST_F(GdiTextTest, PrefixesAreRemovedAndTheAcceleratorUnderlined) {
   TextCanvas c(100, 20);
   EXPECT_EQ(calc(c.dc, "&File", RECT{}, DT_SINGLELINE).right, c.width("File"));
   EXPECT_EQ(calc(c.dc, "&File", RECT{}, DT_SINGLELINE | DT_NOPREFIX).right, c.width("&File"));
@@ -390,7 +390,7 @@ TEST_F(TextTest, PrefixesAreRemovedAndTheAcceleratorUnderlined) {
   EXPECT_GT(only.top, tm.tmAscent);
 }
 
-TEST_F(TextTest, ExpandTabsStopsEveryEightAverageCharacters) {
+TEST_F(GdiTextTest, ExpandTabsStopsEveryEightAverageCharacters) {
   TextCanvas c(10, 10);
   const int stop = 8 * c.metrics().tmAveCharWidth;
   EXPECT_EQ(calc(c.dc, "a\tb", RECT{}, DT_SINGLELINE | DT_EXPANDTABS).right, stop + c.width("b"));
@@ -403,7 +403,7 @@ TEST_F(TextTest, ExpandTabsStopsEveryEightAverageCharacters) {
   EXPECT_EQ(r.right, 2 * c.metrics().tmAveCharWidth + c.width("b"));
 }
 
-TEST_F(TextTest, AlignmentInsideTheRectangle) {
+TEST_F(GdiTextTest, AlignmentInsideTheRectangle) {
   TextCanvas c(100, 40);
   const TEXTMETRIC tm = c.metrics();
   const int w = c.width("Mid");
@@ -430,7 +430,7 @@ TEST_F(TextTest, AlignmentInsideTheRectangle) {
   }
 }
 
-TEST_F(TextTest, WrappedLinesAreAlignedOneByOne) {
+TEST_F(GdiTextTest, WrappedLinesAreAlignedOneByOne) {
   TextCanvas c(120, 60);
   SetBkMode(c.dc, OPAQUE);
   SetBkColor(c.dc, RGB(0, 255, 0));
@@ -452,7 +452,7 @@ TEST_F(TextTest, WrappedLinesAreAlignedOneByOne) {
   EXPECT_EQ(right, (wide - xw) / 2 + xw);
 }
 
-TEST_F(TextTest, DrawTextClipsUnlessNoClip) {
+TEST_F(GdiTextTest, DrawTextClipsUnlessNoClip) {
   TextCanvas c(100, 30);
   RECT r{10, 5, 18, 25};
   DrawText(c.dc, "WWWWWW", -1, &r, DT_SINGLELINE);
@@ -464,7 +464,7 @@ TEST_F(TextTest, DrawTextClipsUnlessNoClip) {
   EXPECT_GT(c.bounds(kBlack).right, 18);
 }
 
-TEST_F(TextTest, DrawTextHonoursTheWindowOrigin) {
+TEST_F(GdiTextTest, DrawTextHonoursTheWindowOrigin) {
   TextCanvas c(60, 30);
   SetWindowOrgEx(c.dc, -20, -10, nullptr);
   SetBkMode(c.dc, OPAQUE);
@@ -476,7 +476,7 @@ TEST_F(TextTest, DrawTextHonoursTheWindowOrigin) {
   EXPECT_EQ(cell.top, 10);
 }
 
-TEST_F(TextTest, BadArgumentsFailCleanly) {
+TEST_F(GdiTextTest, BadArgumentsFailCleanly) {
   TextCanvas c(4, 4);
   RECT r{};
   EXPECT_EQ(DrawText(nullptr, "x", -1, &r, 0), 0);

@@ -15,9 +15,9 @@ void paintGradient(Canvas& c) {
 }
 }  // namespace
 
-using TransferTest = GdiTest;
+using GdiTransferTest = GdiTest;
 
-TEST_F(TransferTest, BitBltCopiesWithOriginsAndClip) {
+TEST_F(GdiTransferTest, BitBltCopiesWithOriginsAndClip) {
   Canvas src(8, 8), dst(10, 10);
   paintGradient(src);
   SetWindowOrgEx(src.dc, 2, 0, nullptr);  // logical (2,0) is source pixel (0,0)
@@ -34,7 +34,7 @@ TEST_F(TransferTest, BitBltCopiesWithOriginsAndClip) {
   EXPECT_EQ(dst.at(2, 4), kWhite);
 }
 
-TEST_F(TransferTest, SrcCopyKeepsAllFourBytes) {
+TEST_F(GdiTransferTest, SrcCopyKeepsAllFourBytes) {
   Canvas src(2, 1), dst(2, 1);
   src.row(0)[0] = bgra(1, 2, 3, 0x40);
   src.row(0)[1] = bgra(4, 5, 6, 0x00);
@@ -43,7 +43,7 @@ TEST_F(TransferTest, SrcCopyKeepsAllFourBytes) {
   EXPECT_EQ(dst.raw(1, 0), bgra(4, 5, 6, 0x00));
 }
 
-TEST_F(TransferTest, TernaryRasterOperations) {
+TEST_F(GdiTransferTest, TernaryRasterOperations) {
   struct Case {
     const char* name;
     DWORD rop;
@@ -82,14 +82,14 @@ TEST_F(TransferTest, TernaryRasterOperations) {
   EXPECT_TRUE(BitBlt(dst.dc, 0, 0, 1, 1, nullptr, 0, 0, BLACKNESS));
 }
 
-TEST_F(TransferTest, OverlappingBlitWithinOneBitmap) {
+TEST_F(GdiTransferTest, OverlappingBlitWithinOneBitmap) {
   Canvas c(6, 1);
   paintGradient(c);
   BitBlt(c.dc, 1, 0, 5, 1, c.dc, 0, 0, SRCCOPY);
   for (int x = 1; x < 6; ++x) EXPECT_EQ(c.at(x, 0), RGB((x - 1) * 10, 0, 7)) << x;
 }
 
-TEST_F(TransferTest, StretchBltPicksNearestPixelsAndMirrors) {
+TEST_F(GdiTransferTest, StretchBltPicksNearestPixelsAndMirrors) {
   Canvas src(4, 1), dst(8, 2);
   paintGradient(src);
   // Enlarging 4 -> 8 doubles every pixel.
@@ -113,7 +113,7 @@ TEST_F(TransferTest, StretchBltPicksNearestPixelsAndMirrors) {
   for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, 1), RGB(x * 10, 0, 7)) << x;
 }
 
-TEST_F(TransferTest, StretchBltVerticalMirrorAndHalftoneAsNearest) {
+TEST_F(GdiTransferTest, StretchBltVerticalMirrorAndHalftoneAsNearest) {
   Canvas src(1, 3), dst(1, 6);
   paintGradient(src);
   SetStretchBltMode(dst.dc, HALFTONE);
@@ -122,7 +122,7 @@ TEST_F(TransferTest, StretchBltVerticalMirrorAndHalftoneAsNearest) {
   for (int y = 0; y < 6; ++y) EXPECT_EQ(dst.at(0, y), RGB(0, (2 - y / 2) * 10, 7)) << y;
 }
 
-TEST_F(TransferTest, AlphaBlendWithConstantAlphaIsExact) {
+TEST_F(GdiTransferTest, AlphaBlendWithConstantAlphaIsExact) {
   struct Case {
     BYTE src, dst, alpha, result;
   };
@@ -145,7 +145,7 @@ TEST_F(TransferTest, AlphaBlendWithConstantAlphaIsExact) {
   }
 }
 
-TEST_F(TransferTest, AlphaBlendConstantIsExactOnLongRows) {
+TEST_F(GdiTransferTest, AlphaBlendConstantIsExactOnLongRows) {
   // Long rows go through the vector code; every byte must still follow
   // (src*a + dst*(255-a)) / 255 truncated.
   const int w = 67;
@@ -176,7 +176,7 @@ TEST_F(TransferTest, AlphaBlendConstantIsExactOnLongRows) {
   }
 }
 
-TEST_F(TransferTest, AlphaBlendWithPerPixelAlpha) {
+TEST_F(GdiTransferTest, AlphaBlendWithPerPixelAlpha) {
   struct Case {
     BYTE constant;
     std::uint32_t expected;
@@ -196,7 +196,7 @@ TEST_F(TransferTest, AlphaBlendWithPerPixelAlpha) {
   }
 }
 
-TEST_F(TransferTest, AlphaBlendStretchesAndRefusesBadRectangles) {
+TEST_F(GdiTransferTest, AlphaBlendStretchesAndRefusesBadRectangles) {
   Canvas src(2, 1), dst(4, 1);
   src.set(0, 0, RGB(0, 0, 0));
   src.set(1, 0, RGB(200, 200, 200));
@@ -211,7 +211,7 @@ TEST_F(TransferTest, AlphaBlendStretchesAndRefusesBadRectangles) {
   EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 1, 1, badOp));
 }
 
-TEST_F(TransferTest, AlphaBlendHonoursTheDestinationClipEllipse) {
+TEST_F(GdiTransferTest, AlphaBlendHonoursTheDestinationClipEllipse) {
   // The pie shadow: a colour blended through an elliptic clip.
   Canvas colour(8, 8), dst(8, 8);
   colour.clear(RGB(0, 0, 0));
@@ -223,7 +223,7 @@ TEST_F(TransferTest, AlphaBlendHonoursTheDestinationClipEllipse) {
   EXPECT_EQ(dst.at(3, 3), RGB(127, 127, 127));
 }
 
-TEST_F(TransferTest, TransparentBltSkipsTheKeyColour) {
+TEST_F(GdiTransferTest, TransparentBltSkipsTheKeyColour) {
   Canvas src(3, 1), dst(3, 1);
   src.set(0, 0, RGB(255, 0, 255));
   src.set(1, 0, RGB(1, 2, 3));
@@ -235,7 +235,7 @@ TEST_F(TransferTest, TransparentBltSkipsTheKeyColour) {
   EXPECT_EQ(dst.at(2, 0), RGB(9, 9, 9));
 }
 
-TEST_F(TransferTest, DIBitsFollowTheRequestedRowOrder) {
+TEST_F(GdiTransferTest, DIBitsFollowTheRequestedRowOrder) {
   Canvas c(2, 3);
   paintGradient(c);
   for (bool topDown : {true, false}) {
@@ -264,7 +264,7 @@ TEST_F(TransferTest, DIBitsFollowTheRequestedRowOrder) {
   EXPECT_EQ(query.bmiHeader.biBitCount, 32);
 }
 
-TEST_F(TransferTest, StretchDIBitsCountsBottomUpSourceRowsFromTheBottom) {
+TEST_F(GdiTransferTest, StretchDIBitsCountsBottomUpSourceRowsFromTheBottom) {
   // A bottom-up 1 x 3 DIB: memory rows are bottom, middle, top.
   const std::uint32_t bits[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
   BITMAPINFO info{};
@@ -285,7 +285,7 @@ TEST_F(TransferTest, StretchDIBitsCountsBottomUpSourceRowsFromTheBottom) {
   EXPECT_EQ(dst.at(0, 2), RGB(255, 0, 0));
 }
 
-TEST_F(TransferTest, ScanLineStrideOfBottomUpBitmapsIsNegative) {
+TEST_F(GdiTransferTest, ScanLineStrideOfBottomUpBitmapsIsNegative) {
   Canvas c(5, 4, /*topDown=*/false);
   paintGradient(c);
   DIBSECTION ds{};
