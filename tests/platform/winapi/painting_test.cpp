@@ -399,3 +399,74 @@ TEST(Scrolling, ScrollDCMovesThePixelsOfAWindowDCAndReportsTheUncoveredPart) {
   EXPECT_FALSE(ScrollDC(memory, 1, 1, nullptr, nullptr, nullptr, nullptr));
   DeleteDC(memory);
 }
+
+TEST(MovingWindows, AMovedChildRepaintsWhereItWasAndWhereItIs) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND c = t.create("c", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
+  t.paintWith(top, kRed);
+  t.paintWith(c, kBlue);
+  PumpMessages();
+  ASSERT_EQ(surfacePixel(top, 15, 15), kBlue);
+  MoveWindow(c, 100, 50, 20, 20, TRUE);
+  PumpMessages();
+  EXPECT_EQ(surfacePixel(top, 15, 15), kRed) << "the parent repainted the uncovered place";
+  EXPECT_EQ(surfacePixel(top, 105, 55), kBlue);
+  MoveWindow(c, 10, 10, 20, 20, FALSE);  // no redraw: the pixels stay stale, as asked
+  PumpMessages();
+  EXPECT_EQ(surfacePixel(top, 105, 55), kBlue);
+}
+
+TEST(MovingWindows, ResizingInvalidatesTheNewStripOrEverythingWithRedrawClassStyles) {
+  WNDCLASS redraw;
+  redraw.style = CS_HREDRAW | CS_VREDRAW;
+  redraw.lpfnWndProc = DefWindowProc;
+  redraw.lpszClassName = "KxRedrawOnSize";
+  RegisterClass(&redraw);
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND plain = t.create("plain", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+  HWND whole = CreateWindowEx(0, "KxRedrawOnSize", "", WS_CHILD | WS_VISIBLE, 60, 0, 50, 50, top,
+                              nullptr, nullptr, nullptr);
+  PumpMessages();
+  SetWindowPos(plain, nullptr, 0, 0, 70, 50, SWP_NOZORDER | SWP_NOMOVE);
+  SetWindowPos(whole, nullptr, 0, 0, 70, 50, SWP_NOZORDER | SWP_NOMOVE);
+  RECT r;
+  ASSERT_TRUE(GetUpdateRect(plain, &r, FALSE));
+  EXPECT_EQ(r, (RECT{50, 0, 70, 50})) << "only what the growth uncovered";
+  ASSERT_TRUE(GetUpdateRect(whole, &r, FALSE));
+  EXPECT_EQ(r, (RECT{0, 0, 70, 50})) << "CS_HREDRAW repaints it all";
+  DestroyWindow(whole);
+}
+
+TEST(MovingWindows, AResizedTopLevelWindowGetsABiggerBitmapAndPaintsTheNewPart) {
+  TestWindows t;
+  HWND top = shownTop(t, "top", 0, 100, 80);
+  t.paintWith(top, kGreen);
+  PumpMessages();
+  WindowSurface before;
+  ASSERT_TRUE(GetWindowSurface(top, &before));
+  EXPECT_EQ(before.width, 100);
+  SetWindowPos(top, nullptr, 0, 0, 160, 120, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  PumpMessages();
+  WindowSurface after;
+  ASSERT_TRUE(GetWindowSurface(top, &after));
+  EXPECT_EQ(after.width, 160);
+  EXPECT_EQ(after.height, 120);
+  EXPECT_EQ(surfacePixel(top, 150, 110), kGreen);
+  std::vector<RECT> damage;
+  ASSERT_TRUE(TakeSurfaceDamage(top, &damage));
+}
+
+TEST(RedrawWindow, EraseNowErasesAndKeepsTheUpdateRegionForWmPaint) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  PumpMessages();
+  t.record({WM_ERASEBKGND, WM_PAINT, WM_NCPAINT});
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+  EXPECT_EQ(t.log(), (Log{"top:WM_ERASEBKGND"}));
+  RECT r;
+  EXPECT_TRUE(GetUpdateRect(top, &r, FALSE));
+  PumpMessages();
+  EXPECT_EQ(t.log(), (Log{"top:WM_ERASEBKGND", "top:WM_PAINT"})) << "erased once only";
+}
