@@ -32,8 +32,9 @@ inline constexpr DWORD WHITENESS = 0x00FF0062;
 // the named ones above are the common ones.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
             DWORD rop);
-// Nearest-pixel stretching as GDI's COLORONCOLOR picks pixels; a negative
-// width or height on either side mirrors the image.
+// Nearest-pixel stretching (every stretch mode): each destination pixel
+// takes the source pixel under its centre.  A negative width or height on
+// either side mirrors the image.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int srcWidth, int srcHeight, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
