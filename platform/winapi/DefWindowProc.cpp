@@ -152,20 +152,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_NCCALCSIZE: {
+      // rgrc[0] in both forms: the proposed window rectangle in, the client
+      // rectangle the styles leave out.
       auto* r = reinterpret_cast<RECT*>(lParam);
-      if (!r) return 0;
-      const RECT window = *r;
-      // The layout of the styles, placed where the proposed rectangle is.
-      RECT f = frameWidths(w);
-      RECT inner{window.left + f.left, window.top + f.top, window.right - f.right,
-                 window.bottom - f.bottom};
-      inner.right = std::max(inner.right, inner.left);
-      inner.bottom = std::max(inner.bottom, inner.top);
-      const int cxV = GetSystemMetrics(SM_CXVSCROLL);
-      const int cyH = GetSystemMetrics(SM_CYHSCROLL);
-      if ((w->style & WS_VSCROLL) && inner.right - inner.left >= cxV) inner.right -= cxV;
-      if ((w->style & WS_HSCROLL) && inner.bottom - inner.top >= cyH) inner.bottom -= cyH;
-      *r = inner;
+      if (r) *r = defaultClientRect(w, *r);
       return 0;
     }
     case WM_NCHITTEST: {

@@ -91,6 +91,12 @@ namespace kxwm {
 
 RECT frameWidths(const WindowObject* w) { return frameWidthsFor(w->style, w->exStyle, isTopLevel(w)); }
 
+RECT defaultClientRect(const WindowObject* w, const RECT& window) {
+  NonClientLayout layout;
+  layoutInside(window, w->style, w->exStyle, isTopLevel(w), layout);
+  return layout.client;
+}
+
 NonClientLayout layoutOf(const WindowObject* w) {
   NonClientLayout layout;
   layoutInside(RECT{0, 0, w->width(), w->height()}, w->style, w->exStyle, isTopLevel(w), layout);
@@ -116,9 +122,7 @@ void computeClientRect(WindowObject* w, const RECT& windowRect, bool sendCalcSiz
     }
     if (!(w = fromHandle(hwnd))) return;
   } else {
-    NonClientLayout layout;
-    layoutInside(windowRect, w->style, w->exStyle, isTopLevel(w), layout);
-    params.rgrc[0] = layout.client;
+    params.rgrc[0] = defaultClientRect(w, windowRect);
   }
   RECT c = params.rgrc[0];
   c.left = std::clamp(c.left, windowRect.left, windowRect.right);

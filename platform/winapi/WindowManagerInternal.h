@@ -162,6 +162,8 @@ bool windowDCInfo(HDC dc, HWND* hwnd, POINT* origin, QRegion* visible);
 // Non-client layout.
 RECT frameWidths(const WindowObject* w);
 NonClientLayout layoutOf(const WindowObject* w);
+// The client rectangle the styles leave inside `window` (any coordinates).
+RECT defaultClientRect(const WindowObject* w, const RECT& window);
 void computeClientRect(WindowObject* w, const RECT& windowRect, bool sendCalcSize,
                        const RECT* oldWindow, const RECT* oldClient, WINDOWPOS* pos);
 LRESULT defaultHitTest(WindowObject* w, POINT screen);
