@@ -733,6 +733,38 @@ void TWinControl::CMBorderChanged(TMessage&) {
 
 void TWinControl::ScaleBy(int M, int D) { ChangeScale(M, D); }
 
+void TWinControl::FlipChildren(bool AllLevels) {
+  if (ControlCount() == 0) return;
+  DisableAlign();
+  try {
+    DoFlipChildren();
+    if (AllLevels)
+      for (TWinControl* Child : std::vector<TWinControl*>(FWinControls)) Child->FlipChildren(true);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+  if (AllLevels) Perform(CM_ALLCHILDRENFLIPPED, 0, 0);
+}
+
+void TWinControl::DoFlipChildren() {
+  // Mirrors the children in the client area; left and right alignment swap.
+  const int Width = ClientWidth();
+  for (int I = 0; I < ControlCount(); ++I) {
+    TControl* Control = Controls(I);
+    if (Control->FAlign == alLeft) Control->FAlign = alRight;
+    else if (Control->FAlign == alRight) Control->FAlign = alLeft;
+    TAnchors A = Control->FAnchors;
+    if (A.Contains(akLeft) != A.Contains(akRight)) {
+      if (A.Contains(akLeft)) A.Exclude(akLeft).Include(akRight);
+      else A.Exclude(akRight).Include(akLeft);
+      Control->FAnchors = A;
+    }
+    Control->SetLeft(Width - Control->FLeft - Control->FWidth);
+  }
+}
+
 void TWinControl::ChangeScale(int M, int D) {
   DisableAlign();
   try {
@@ -1417,6 +1449,10 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_MOUSEWHEEL: return WMMouseWheel(Message.As<TWMMouseWheel>());
     case WM_SETCURSOR: return WMSetCursor(Message);
     case WM_COMMAND: return WMCommand(Message);
+    case WM_HSCROLL: case WM_VSCROLL:
+      // From a scroll bar control: it hears it as CN_HSCROLL/CN_VSCROLL.
+      if (Message.LParam) return ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
+      return DefaultHandler(Message);
     case WM_NOTIFY: return WMNotify(Message);
     case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:

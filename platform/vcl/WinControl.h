@@ -73,6 +73,9 @@ public:
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int Value);
   void ScaleBy(int M, int D);
+  // Mirrors the children (right to left layouts); with AllLevels also
+  // theirs, then CM_ALLCHILDRENFLIPPED.
+  virtual void FlipChildren(bool AllLevels);
 
   // --- Focus and keyboard ---------------------------------------------------------------
   bool TabStop() const { return FTabStop; }
@@ -179,6 +182,7 @@ protected:
 
   // --- Children --------------------------------------------------------------------------------------
   void SetZOrder(bool TopMost) override;
+  virtual void DoFlipChildren();
   void SetChildOrder(TComponent* Child, int Order) override;
   void SetZOrderPosition(TControl* Control, int Position);
   virtual void DoAddDockClient(TControl* Client, const RECT& ARect);

@@ -192,3 +192,19 @@ TEST_F(FormResize, AWindowResizedFromOutsideRealignsAndResizes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AlignTest, FlipChildrenMirrorsPositionsAndSides) {
+  TControl* Left = Child(alLeft, 30, 10);
+  TControl* Loose = Child(alNone, 20, 10);
+  Loose->SetBounds(50, 5, 20, 10);
+  Panel->FlipChildren(false);
+  EXPECT_EQ(Left->Align(), alRight);
+  EXPECT_EQ(Bounds(Left), "170,0,200,100");
+  EXPECT_EQ(Bounds(Loose), "130,5,150,15");
+  EXPECT_TRUE(Loose->Anchors().Contains(akRight));
+  EXPECT_FALSE(Loose->Anchors().Contains(akLeft));
+}
+
+}  // namespace
