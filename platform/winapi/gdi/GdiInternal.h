@@ -221,8 +221,7 @@ QRegion polygonRegion(const std::vector<std::vector<QPointF>>& polygons, int fil
 QRegion frameOf(const QRegion& region, int w, int h);
 
 // Cosmetic line pixels from (x0,y0) towards (x1,y1), end excluded.
-// Only the points inside `keep` are stored when it is given.
-void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out, const QRect* keep = nullptr);
+void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out);
 QRegion pointsRegion(std::vector<QPoint> points);
 
 // Draws a 1-pixel polyline or a wide stroke with the DC's pen (surface

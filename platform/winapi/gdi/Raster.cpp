@@ -298,7 +298,7 @@ QRegion frameOf(const QRegion& region, int w, int h) {
   return region - inner;
 }
 
-void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out, const QRect* keep) {
+void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out) {
   const int dx = std::abs(x1 - x0);
   const int dy = std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1;
@@ -306,7 +306,7 @@ void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out, const Q
   int err = dx - dy;
   int x = x0, y = y0;
   while (x != x1 || y != y1) {
-    if (!keep || keep->contains(x, y)) out.emplace_back(x, y);
+    out.emplace_back(x, y);
     const int e2 = 2 * err;
     if (e2 > -dy) {
       err -= dy;
@@ -340,6 +340,34 @@ std::vector<int> dashPattern(UINT style) {
 }
 
 bool isWide(const HPEN__* pen) { return pen->width > 1; }
+
+// Where a cosmetic line is in its dash style: on (drawn) or off (gap).
+// Without a style every pixel is on.
+class DashWalker {
+ public:
+  explicit DashWalker(const std::vector<int>& dashes) : dashes_(dashes) {
+    for (int d : dashes_) period_ += d;
+    left_ = dashes_.empty() ? 0 : dashes_[0];
+  }
+  bool drawing() const { return index_ % 2 == 0; }
+  void step() {
+    if (dashes_.empty()) return;
+    if (--left_ == 0) {
+      index_ = (index_ + 1) % dashes_.size();
+      left_ = dashes_[index_];
+    }
+  }
+  void skip(int steps) {
+    if (period_ == 0) return;
+    for (int n = steps % period_; n > 0; --n) step();
+  }
+
+ private:
+  const std::vector<int>& dashes_;
+  int period_ = 0;
+  std::size_t index_ = 0;
+  int left_ = 0;
+};
 
 void fillStrokePath(HDC__* dc, const QPainterPath& path) {
   const HPEN__* pen = dc->state.pen;
@@ -407,48 +435,28 @@ void strokePolyline(HDC__* dc, const std::vector<QPoint>& points, bool closed) {
     fillStrokePath(dc, path);
     return;
   }
-  std::vector<QPoint> pixels;
   const std::size_t segments = closed ? points.size() : points.size() - 1;
-  // Pixels outside the clip are walked (the dash style runs on) but not kept.
+  // Only pixels near the clip are kept; a far-off stretch of a very long
+  // segment is not even walked, but the dash style still runs on over it.
   const QRect keep = clipRegion(dc).boundingRect();
-  const bool styled = !dashPattern(pen->dashStyle()).empty();
-  const std::vector<int> pattern = dashPattern(pen->dashStyle());
-  int patternLength = 0;
-  for (int d : pattern) patternLength += d;
-  std::size_t skippedSteps = 0;
-  std::vector<QPoint> skipped;  // stand-ins that keep the dash phase
+  const std::vector<int> dashes = dashPattern(pen->dashStyle());
+  std::vector<QPoint> on, off, segment;
+  DashWalker walker(dashes);
   for (std::size_t i = 0; i < segments; ++i) {
     QPoint a = points[i];
     QPoint b = points[(i + 1) % points.size()];
     int lead = 0;
     shortenToBox(a, b, keep.adjusted(-2, -2, 2, 2), lead);
-    if (styled && lead > 0) {
-      // Keep the dash phase of the walked-over part without walking it.
-      skippedSteps += static_cast<std::size_t>(lead);
-      const std::size_t phase = patternLength > 0 ? skippedSteps % static_cast<std::size_t>(patternLength) : 0;
-      skippedSteps = phase;
-      for (std::size_t k = 0; k < phase; ++k) pixels.emplace_back(keep.left() - 10, keep.top() - 10);
-    }
-    bresenham(a.x(), a.y(), b.x(), b.y(), pixels, styled ? nullptr : &keep);
-  }
-  const std::vector<int> dashes = dashPattern(pen->dashStyle());
-  if (dashes.empty()) {
-    paintRegion(dc, pointsRegion(std::move(pixels)), penPaint(dc));
-    return;
-  }
-  // The style runs on across the segments of one call.
-  std::vector<QPoint> on, off;
-  std::size_t phase = 0;
-  int left = dashes[0];
-  for (const QPoint& p : pixels) {
-    (phase % 2 == 0 ? on : off).push_back(p);
-    if (--left == 0) {
-      phase = (phase + 1) % dashes.size();
-      left = dashes[phase];
+    walker.skip(lead);
+    segment.clear();
+    bresenham(a.x(), a.y(), b.x(), b.y(), segment);
+    for (const QPoint& p : segment) {
+      if (keep.contains(p)) (walker.drawing() ? on : off).push_back(p);
+      walker.step();
     }
   }
   paintRegion(dc, pointsRegion(std::move(on)), penPaint(dc));
-  if (dc->state.bkMode == OPAQUE) {
+  if (!dashes.empty() && dc->state.bkMode == OPAQUE) {
     paintRegion(dc, pointsRegion(std::move(off)), solidPaint(toPixel(dc->state.bkColor), dc->state.rop2));
   }
 }
