@@ -51,6 +51,15 @@ QRegion siblingsAbove(const WindowObject* w) {
   return covered;
 }
 
+// Drawing into a window locked by LockWindowUpdate, or into its children,
+// goes nowhere until it is unlocked.
+bool insideLockedWindow(const WindowObject* w) {
+  WindowObject* locked = fromHandle(wm().updateLocked);
+  for (; locked && w; w = w->parent)
+    if (w == locked) return true;
+  return false;
+}
+
 HDC createWindowDC(WindowObject* w, bool wholeWindow, bool clipChildren, bool clipSiblings,
                    const QRegion* limitSurface) {
   WindowObject* top = topLevelOf(w);
@@ -58,7 +67,8 @@ HDC createWindowDC(WindowObject* w, bool wholeWindow, bool clipChildren, bool cl
   Surface* surface = surfaceFor(top);
   if (!surface) return nullptr;
   QRegion visible;
-  if (isShown(w)) visible = visibleRegion(w, wholeWindow, clipChildren, clipSiblings);
+  if (isShown(w) && !insideLockedWindow(w))
+    visible = visibleRegion(w, wholeWindow, clipChildren, clipSiblings);
   if (limitSurface) visible &= *limitSurface;
   const POINT origin = wholeWindow ? windowOriginInSurface(w) : clientOriginInSurface(w);
   HRGN region = handleFromRegion(visible);
@@ -387,7 +397,19 @@ BOOL UpdateWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND hwnd) {
+  WindowManager& state = wm();
+  WindowObject* locked = fromHandle(state.updateLocked);
+  if (hwnd) {
+    if (!fromHandle(hwnd) || (locked && state.updateLocked != hwnd)) return FALSE;
+    state.updateLocked = hwnd;
+    return TRUE;
+  }
+  state.updateLocked = nullptr;
+  // What was drawn meanwhile went nowhere: paint it all again.
+  if (locked) redraw(locked, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  return TRUE;
+}
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   WindowObject* w = fromHandle(hwnd);

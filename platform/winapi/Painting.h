@@ -71,6 +71,9 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
 // Sends WM_PAINT now if the window has anything to paint (not its children).
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* updateRect, HRGN updateRegion, UINT flags);
+// Draws nothing into the window and its children until unlocked (nullptr),
+// which invalidates the window.  One window at a time: FALSE while another
+// is locked.
 BOOL LockWindowUpdate(HWND hwnd);
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);

@@ -1,5 +1,6 @@
 // Fixed system metrics and parameters.
 #include "winapi/WindowManagerInternal.h"
+#include "winapi/InputInternal.h"
 
 using namespace kxwm;
 
@@ -54,7 +55,7 @@ int GetSystemMetrics(int index) {
     case SM_CYDRAG: return 4;
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK: return 13;
-    case SM_SWAPBUTTON: return 0;
+    case SM_SWAPBUTTON: return input().swapButtons ? 1 : 0;
     case SM_MOUSEWHEELPRESENT: return 1;
     case SM_CMONITORS: return 1;
     case SM_CXFOCUSBORDER:

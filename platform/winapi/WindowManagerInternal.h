@@ -97,6 +97,7 @@ struct WindowManager {
   HWND focus = nullptr;
   HWND active = nullptr;
   HWND capture = nullptr;
+  HWND updateLocked = nullptr;  // LockWindowUpdate
   int screenWidth = 1920;
   int screenHeight = 1080;
 };

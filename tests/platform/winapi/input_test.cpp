@@ -521,3 +521,17 @@ TEST(MouseLeave, AWindowAppearingUnderTheRestingPointerGetsAMoveAndTheOldOneItsL
   PumpMessages();
   EXPECT_EQ(t.log(), (Log{"below:WM_MOUSEMOVE"}));
 }
+
+TEST(MouseClick, SwappedButtonsTurnThePhysicalLeftButtonIntoTheRightOne) {
+  TestWindows t;
+  HWND top = activeTop(t);
+  t.record({WM_LBUTTONDOWN, WM_RBUTTONDOWN});
+  EXPECT_FALSE(SwapMouseButton(TRUE));
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 1);
+  SimulateClick(MouseButton::Left, 150, 150);
+  PumpMessages();
+  EXPECT_TRUE(SwapMouseButton(FALSE));
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 0);
+  EXPECT_EQ(t.log(), (Log{"top:WM_RBUTTONDOWN"}));
+  (void)top;
+}

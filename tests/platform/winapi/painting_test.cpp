@@ -470,3 +470,25 @@ TEST(RedrawWindow, EraseNowErasesAndKeepsTheUpdateRegionForWmPaint) {
   PumpMessages();
   EXPECT_EQ(t.log(), (Log{"top:WM_ERASEBKGND", "top:WM_PAINT"})) << "erased once only";
 }
+
+TEST(WindowDC, LockWindowUpdateDrawsNothingUntilUnlockedAndThenRepaints) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND other = shownTop(t, "other");
+  t.paintWith(top, kGreen);
+  PumpMessages();
+  ASSERT_TRUE(LockWindowUpdate(top));
+  EXPECT_FALSE(LockWindowUpdate(other)) << "one window at a time";
+  HDC dc = GetDC(top);
+  HBRUSH red = CreateSolidBrush(kRed);
+  RECT r{0, 0, 50, 50};
+  FillRect(dc, &r, red);
+  DeleteObject(red);
+  ReleaseDC(top, dc);
+  EXPECT_EQ(surfacePixel(top, 10, 10), kGreen);
+  ASSERT_TRUE(LockWindowUpdate(nullptr));
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+  PumpMessages();
+  EXPECT_EQ(surfacePixel(top, 10, 10), kGreen);
+}
