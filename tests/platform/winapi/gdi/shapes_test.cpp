@@ -575,3 +575,12 @@ TEST_F(GdiShapesTest, PieFromTheEndPointBackToTheStartFillsAClockwiseSection) {
   EXPECT_EQ(ink.right, 41);
   EXPECT_EQ(ink.bottom, 41);
 }
+
+TEST_F(GdiShapesTest, DashPhaseRunsOnOverTheFarPartOfALongLine) {
+  Canvas c(60, 3);
+  Tools t(c.dc, CreatePen(PS_DASH, 1, kBlack), nullptr);
+  SetBkMode(c.dc, TRANSPARENT);
+  MoveToEx(c.dc, -24 * 1000, 1, nullptr);  // a whole number of 18 + 6 periods before x = 0
+  LineTo(c.dc, 60, 1);
+  for (int x = 0; x < 60; ++x) EXPECT_EQ(c.at(x, 1), (x % 24) < 18 ? kBlack : kWhite) << x;
+}
