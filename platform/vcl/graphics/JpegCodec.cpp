@@ -46,7 +46,7 @@ struct DecodeState {
   bool tooLarge = false;
 };
 
-bool RunDecode(DecodeState& s, const std::uint8_t* data, std::size_t size, int scale, bool grayscale,
+bool RunDecode(DecodeState& s, const std::uint8_t* data, std::size_t size, int scale, bool grayscale, bool fast,
                bool headerOnly) {
   if (setjmp(s.errors.jump)) return false;
   jpeg_create_decompress(&s.info);
@@ -58,6 +58,10 @@ bool RunDecode(DecodeState& s, const std::uint8_t* data, std::size_t size, int s
   s.info.scale_num = 1;
   s.info.scale_denom = static_cast<unsigned>(scale);
   s.info.out_color_space = grayscale || fileGrey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+  if (fast) {
+    s.info.dct_method = JDCT_IFAST;
+    s.info.do_fancy_upsampling = FALSE;
+  }
   jpeg_calc_output_dimensions(&s.info);
   if (std::uint64_t{s.info.output_width} * s.info.output_height > kMaxJpegPixels) {
     s.tooLarge = true;
@@ -94,7 +98,8 @@ bool RunDecode(DecodeState& s, const std::uint8_t* data, std::size_t size, int s
   return true;
 }
 
-TJpegPixels Decode(const std::uint8_t* data, std::size_t size, int scale, bool grayscale, bool headerOnly) {
+TJpegPixels Decode(const std::uint8_t* data, std::size_t size, int scale, bool grayscale, bool fast,
+                   bool headerOnly) {
   if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8) Fail("it does not start with a JPEG marker");
   if (scale != 1 && scale != 2 && scale != 4 && scale != 8) scale = 1;
   TJpegPixels out;
@@ -103,7 +108,7 @@ TJpegPixels Decode(const std::uint8_t* data, std::size_t size, int scale, bool g
   s.info.err = jpeg_std_error(&s.errors.base);
   s.errors.base.error_exit = OnError;
   s.errors.base.emit_message = OnMessage;
-  const bool ok = RunDecode(s, data, size, scale, grayscale, headerOnly);
+  const bool ok = RunDecode(s, data, size, scale, grayscale, fast, headerOnly);
   jpeg_destroy_decompress(&s.info);
   if (s.tooLarge) Fail("the picture is too large");
   if (!ok) Fail(s.errors.message);
@@ -150,11 +155,13 @@ bool RunEncode(EncodeState& s, const TJpegPixels& image, int quality, bool grays
 
 }  // namespace
 
-TJpegPixels DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleDenominator, bool grayscale) {
-  return Decode(data, size, scaleDenominator, grayscale, false);
+TJpegPixels DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleDenominator, bool grayscale, bool fast) {
+  return Decode(data, size, scaleDenominator, grayscale, fast, false);
 }
 
-TJpegPixels ReadJpegHeader(const std::uint8_t* data, std::size_t size) { return Decode(data, size, 1, false, true); }
+TJpegPixels ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
+  return Decode(data, size, 1, false, false, true);
+}
 
 std::vector<std::uint8_t> EncodeJpeg(const TJpegPixels& image, int quality, bool grayscale, bool progressive) {
   if (image.Width <= 0 || image.Height <= 0 ||

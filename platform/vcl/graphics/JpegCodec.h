@@ -25,9 +25,10 @@ struct TJpegPixels {
 };
 
 // Scale 1, 2, 4 or 8 divides both sides while decoding; Grayscale decodes
-// to grey whatever the file holds.
+// to grey whatever the file holds; Fast trades precision for speed (the
+// integer DCT without smooth upsampling).
 TJpegPixels DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleDenominator = 1,
-                       bool grayscale = false);
+                       bool grayscale = false, bool fast = false);
 // Reads only the header: size and colour space.
 TJpegPixels ReadJpegHeader(const std::uint8_t* data, std::size_t size);
 // Quality 1..100.

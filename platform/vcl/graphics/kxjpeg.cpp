@@ -37,7 +37,7 @@ int TJPEGImage::ScaleDenominator() const { return 1 << static_cast<int>(scale_);
 
 void TJPEGImage::Decode() {
   if (decoded_ || data_.empty()) return;
-  pixels_ = DecodeJpeg(data_.data(), data_.size(), ScaleDenominator(), grayscale_);
+  pixels_ = DecodeJpeg(data_.data(), data_.size(), ScaleDenominator(), grayscale_, performance_ == jpBestSpeed);
   decoded_ = true;
 }
 
@@ -105,6 +105,13 @@ void TJPEGImage::SetScale(TJPEGScale Value) {
   if (Value == scale_) return;
   scale_ = Value;
   // Only a stored file can be decoded at another scale.
+  if (!data_.empty() && !recompress_) decoded_ = false;
+  Changed(this);
+}
+
+void TJPEGImage::SetPerformance(TJPEGPerformance Value) {
+  if (Value == performance_) return;
+  performance_ = Value;
   if (!data_.empty() && !recompress_) decoded_ = false;
   Changed(this);
 }
@@ -188,7 +195,8 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
   std::vector<std::uint8_t> data(static_cast<std::size_t>(remaining));
   Stream->ReadBuffer(data.data(), remaining);
   // Decoding now reports bad data at once and keeps this image unchanged.
-  TJpegPixels pixels = DecodeJpeg(data.data(), data.size(), ScaleDenominator(), grayscale_);
+  TJpegPixels pixels =
+      DecodeJpeg(data.data(), data.size(), ScaleDenominator(), grayscale_, performance_ == jpBestSpeed);
   data_ = std::move(data);
   pixels_ = std::move(pixels);
   decoded_ = true;

@@ -53,8 +53,9 @@ public:
   // Decoding at 1/1, 1/2, 1/4 or 1/8 of the size.
   TJPEGScale Scale() const { return scale_; }
   void SetScale(TJPEGScale Value);
+  // jpBestSpeed decodes with the fast integer transform.
   TJPEGPerformance Performance() const { return performance_; }
-  void SetPerformance(TJPEGPerformance Value) { performance_ = Value; }
+  void SetPerformance(TJPEGPerformance Value);
 
   // Compresses the picture now with the current settings.
   void Compress();

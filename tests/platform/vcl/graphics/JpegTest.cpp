@@ -130,6 +130,25 @@ TEST(Jpeg, UnchangedImagesSaveTheirOwnFileAndScaleDecodesSmaller) {
   EXPECT_THROW(loaded->SetWidth(3), EInvalidGraphicOperation);
 }
 
+TEST(Jpeg, FastDecodingStaysCloseToTheBestQuality) {
+  TBitmap* source = Quadrants();
+  Jpeg jpeg;
+  jpeg->Assign(source);
+  Memory m;
+  jpeg->SaveToStream(m.s);
+  m->SetPosition(0);
+  Jpeg fast;
+  fast->SetPerformance(jpBestSpeed);
+  fast->LoadFromStream(m.s);
+  TBitmap* decoded = new TBitmap;
+  decoded->Assign(fast.j);
+  decoded->SetPixelFormat(pf32bit);
+  for (int y : {3, 12})
+    for (int x : {3, 12}) EXPECT_LE(Distance(PixelAt(decoded, x, y), PixelAt(source, x, y)), 16) << x << "," << y;
+  decoded->Free();
+  source->Free();
+}
+
 TEST(Jpeg, DrawsItsDecodedPixels) {
   TBitmap* source = Quadrants();
   Jpeg jpeg;
