@@ -1226,8 +1226,15 @@ void TWinControl::SetParentBackground(bool Value) {
 }
 
 void TWinControl::CMInvalidate(TMessage& Message) {
-  if (FHandle) ::InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
-  if (Message.WParam == 0 && FParent && FParent->HandleAllocated()) FParent->Perform(CM_INVALIDATE, 1, 0);
+  // WParam 0: this window is to repaint; 1: a child's did (the parents are
+  // told, so that a transparent parent could follow; they repaint nothing).
+  if (!FHandle) return;
+  if (FParent) FParent->Perform(CM_INVALIDATE, 1, 0);
+  if (Message.WParam != 0) return;
+  ::InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
+  // Children that show this control's background repaint with it.
+  for (TWinControl* Child : FWinControls)
+    if (Child->ParentBackground()) Child->Invalidate();
 }
 
 // --- Painting ----------------------------------------------------------------------------------------

@@ -132,3 +132,54 @@ TEST_F(PaintTest, ThousandRepaintsLeakNoGdiObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaintTest, InvalidatingAChildWindowRepaintsOnlyTheChild) {
+  auto* Panel = new TSolidWindow(Form);
+  Panel->SetBounds(10, 10, 200, 150);
+  Panel->SetParent(Form);
+  auto* Inner = new TSolidWindow(Form);
+  Inner->SetBounds(10, 10, 50, 50);
+  Inner->SetParent(Panel);
+  ShowForm();
+  const int PanelPaints = Panel->Paints, InnerPaints = Inner->Paints;
+  Inner->Invalidate();
+  Pump();
+  EXPECT_EQ(Inner->Paints, InnerPaints + 1);
+  EXPECT_EQ(Panel->Paints, PanelPaints);
+  Panel->Invalidate();
+  Pump();
+  EXPECT_EQ(Panel->Paints, PanelPaints + 1);
+}
+
+// A windowed child that paints nothing of its own: with ParentBackground
+// the parent's background shows through it, without it its own colour.
+class TBareWindow : public TCustomControl {
+  KX_CLASS(TBareWindow, TCustomControl)
+public:
+  using TCustomControl::TCustomControl;
+};
+
+TEST_F(PaintTest, ParentBackgroundShowsTheParentsBackgroundInTheChild) {
+  auto* Plain = new TBareWindow(Form);
+  Plain->SetBounds(10, 10, 40, 40);
+  Plain->SetParentColor(false);
+  Plain->SetColor(clRed);
+  Plain->SetParent(Form);
+  auto* SeeThrough = new TBareWindow(Form);
+  SeeThrough->SetBounds(60, 10, 40, 40);
+  SeeThrough->SetParentColor(false);
+  SeeThrough->SetColor(clRed);
+  SeeThrough->SetParentBackground(true);
+  SeeThrough->SetParent(Form);
+  Form->SetColor(clNavy);
+  ShowForm();
+  EXPECT_EQ(PixelAt(20, 20), clRed);
+  EXPECT_EQ(PixelAt(70, 20), clNavy);
+  Form->SetColor(clGreen);
+  Pump();
+  EXPECT_EQ(PixelAt(70, 20), clGreen) << "repainted with the parent";
+}
+
+}  // namespace
