@@ -16,9 +16,12 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+bool HasByteOrderMark(const std::string& bytes) { return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0; }
+
+// The lines after a leading byte-order mark, each with its line break.
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
+  std::size_t start = HasByteOrderMark(bytes) ? 3 : 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
     end = end == std::string::npos ? bytes.size() : end + 1;
@@ -97,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   // The layout: the old lines are all still there, in order; only the one
   // key line changed, or up to four lines were added.
+  Require(HasByteOrderMark(doc.Bytes()) == HasByteOrderMark(original));
   const std::vector<std::string> oldLines = SplitLines(original);
   const std::vector<std::string> newLines = SplitLines(doc.Bytes());
   if (existed) {
