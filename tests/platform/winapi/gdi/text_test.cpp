@@ -487,3 +487,39 @@ TEST_F(GdiTextTest, BadArgumentsFailCleanly) {
   EXPECT_FALSE(GetTextExtentPoint32(c.dc, "ab", -1, &s));
   EXPECT_FALSE(TextOut(c.dc, 0, 0, "ab", -2));
 }
+
+TEST_F(GdiTextTest, ArbitraryBytesAndFlagsNeverOverrunTheBuffer) {
+  TextCanvas c(64, 32);
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  const UINT flagPool[] = {DT_WORDBREAK, DT_SINGLELINE, DT_END_ELLIPSIS, DT_PATH_ELLIPSIS,
+                           DT_WORD_ELLIPSIS, DT_MODIFYSTRING, DT_EXPANDTABS, DT_NOPREFIX,
+                           DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM, DT_EDITCONTROL,
+                           DT_CALCRECT, DT_NOCLIP, DT_HIDEPREFIX, DT_PREFIXONLY};
+  const char alphabet[] = "ab &\t\r\n\\/.\xC3\xA9\xE2\x82\xAC\xFF\x80 W";
+  for (int round = 0; round < 400; ++round) {
+    const int count = static_cast<int>(next() % 24);
+    char buffer[64];
+    std::memset(buffer, 0x5A, sizeof buffer);
+    for (int i = 0; i < count; ++i) buffer[i] = alphabet[next() % (sizeof alphabet - 1)];
+    UINT flags = 0;
+    for (UINT f : flagPool) {
+      if (next() % 3 == 0) flags |= f;
+    }
+    RECT r{static_cast<LONG>(next() % 20), 2, static_cast<LONG>(next() % 64), 30};
+    const int h = DrawText(c.dc, buffer, count, &r, flags);
+    EXPECT_GE(h, 0);
+    // Only count + 4 bytes may be written (DT_MODIFYSTRING); the rest is untouched.
+    for (std::size_t i = static_cast<std::size_t>(count) + 4; i < sizeof buffer; ++i) {
+      ASSERT_EQ(buffer[i], 0x5A) << "round " << round << " flags " << flags;
+    }
+    INT fit = -1;
+    SIZE size{};
+    EXPECT_TRUE(GetTextExtentExPoint(c.dc, buffer, count, 20, &fit, nullptr, &size));
+    EXPECT_GE(fit, 0);
+    EXPECT_LE(fit, count);
+  }
+}
