@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "winapi/WindowHost.h"
 #include "winapi/Windows.h"
 
 namespace {
@@ -224,4 +225,24 @@ TEST_F(HostTest, OwnedToolPopupsShowAsFramelessTipsAboveTheirOwner) {
   EXPECT_EQ(GetActiveWindow(), hwnd_) << "showing a tip activates nothing";
   DestroyWindow(tip);
   HostProcessEvents();
+}
+
+TEST_F(HostTest, OurMovesTitlesAndVisibilityReachTheRealWindow) {
+  QWindow* w = realWindow();
+  ASSERT_NE(w, nullptr);
+  SetWindowPos(hwnd_, nullptr, 70, 80, 150, 90, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowText(hwnd_, "Host test");  // the title is how realWindow() finds it
+  HostProcessEvents();
+  EXPECT_EQ(w->geometry(), QRect(70, 80, 150, 90));
+  SetWindowText(hwnd_, "Renamed");
+  EXPECT_EQ(w->title(), QLatin1String("Renamed"));
+  ShowWindow(hwnd_, SW_HIDE);
+  HostProcessEvents();
+  EXPECT_FALSE(w->isVisible());
+  ShowWindow(hwnd_, SW_SHOW);
+  HostProcessEvents();
+  EXPECT_TRUE(w->isVisible());
+  WindowSurface s;
+  ASSERT_TRUE(GetWindowSurface(hwnd_, &s));
+  EXPECT_EQ(s.width, 150) << "the backing bitmap follows the size";
 }
