@@ -584,3 +584,53 @@ TEST_F(GdiShapesTest, DashPhaseRunsOnOverTheFarPartOfALongLine) {
   LineTo(c.dc, 60, 1);
   for (int x = 0; x < 60; ++x) EXPECT_EQ(c.at(x, 1), (x % 24) < 18 ? kBlack : kWhite) << x;
 }
+
+TEST_F(GdiShapesTest, PolylineToAndAngleArcMoveTheCurrentPosition) {
+  Canvas c(40, 40);
+  MoveToEx(c.dc, 2, 2, nullptr);
+  const POINT pts[] = {{10, 2}, {10, 10}};
+  EXPECT_TRUE(PolylineTo(c.dc, pts, 2));
+  POINT p{};
+  GetCurrentPositionEx(c.dc, &p);
+  EXPECT_EQ(p, (POINT{10, 10}));
+  EXPECT_EQ(c.at(6, 2), kBlack);
+  EXPECT_EQ(c.at(10, 6), kBlack);
+  EXPECT_EQ(c.at(10, 10), kWhite);  // the end point stays out
+  // A line to the arc's start, then a quarter circle counter-clockwise.
+  MoveToEx(c.dc, 20, 30, nullptr);
+  EXPECT_TRUE(AngleArc(c.dc, 20, 20, 10, 0.0f, 90.0f));
+  GetCurrentPositionEx(c.dc, &p);
+  EXPECT_EQ(p, (POINT{20, 10}));
+  EXPECT_EQ(c.at(25, 25), kBlack);  // on the line to the start
+  EXPECT_EQ(c.at(24, 16), kWhite);  // inside the arc, not on it
+  EXPECT_EQ(c.at(15, 25), kWhite);
+  const RECT ink = c.bounds(kBlack);
+  EXPECT_EQ(ink.right, 31);  // the rim at x = 30 is drawn
+}
+
+TEST_F(GdiShapesTest, ChordFillsBetweenArcAndChordLine) {
+  Canvas c(21, 21);
+  Tools t(c.dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
+  // From east to west counter-clockwise: the upper half.
+  Chord(c.dc, 0, 0, 21, 21, 20, 10, 0, 10);
+  EXPECT_EQ(c.at(10, 4), kRed);
+  EXPECT_EQ(c.at(10, 15), kWhite);
+  EXPECT_EQ(c.at(5, 10), kBlack);  // the chord line along the middle row
+}
+
+TEST_F(GdiShapesTest, PatBltWithTheSelectedBrush) {
+  Canvas c(8, 8);
+  c.clear(RGB(0x11, 0x22, 0x33));
+  Owned<HBRUSH> brush(CreateSolidBrush(RGB(0xF0, 0xF0, 0x0F)));
+  HGDIOBJ old = SelectObject(c.dc, brush);
+  EXPECT_TRUE(PatBlt(c.dc, 2, 2, 3, 3, PATINVERT));
+  EXPECT_EQ(c.at(3, 3), RGB(0x11 ^ 0xF0, 0x22 ^ 0xF0, 0x33 ^ 0x0F));
+  EXPECT_EQ(c.at(5, 5), RGB(0x11, 0x22, 0x33));
+  EXPECT_TRUE(PatBlt(c.dc, 2, 2, 3, 3, PATINVERT));
+  EXPECT_EQ(c.at(3, 3), RGB(0x11, 0x22, 0x33));
+  EXPECT_TRUE(PatBlt(c.dc, 7, 7, -2, -2, PATCOPY));  // negative extents count back
+  EXPECT_EQ(c.at(6, 6), RGB(0xF0, 0xF0, 0x0F));
+  EXPECT_EQ(c.at(5, 5), RGB(0x11, 0x22, 0x33));
+  EXPECT_FALSE(PatBlt(c.dc, 0, 0, 1, 1, SRCCOPY));  // needs a source
+  SelectObject(c.dc, old);
+}

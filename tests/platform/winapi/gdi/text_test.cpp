@@ -257,6 +257,23 @@ TEST_F(GdiTextTest, UnderlineFontDrawsALineUnderTheText) {
   TextOut(plain.dc, 2, 2, "ace", 3);
   TextOut(under.dc, 2, 2, "ace", 3);
   EXPECT_GE(under.inked(), plain.inked() + under.width("ace") - 1);
+  // Strike-out crosses the letters above the baseline.
+  LOGFONTA lf{};
+  lf.lfHeight = -11;
+  lf.lfStrikeOut = 1;
+  Owned<HFONT> struck(CreateFontIndirect(&lf));
+  TextCanvas s(60, 20);
+  SelectObject(s.dc, struck);
+  TextOut(s.dc, 2, 2, "ace", 3);
+  const TEXTMETRIC tm = s.metrics();
+  int row = 0;
+  for (int y = 2; y < 2 + tm.tmAscent; ++y) {
+    int run = 0;
+    for (int x = 2; x < 2 + s.width("ace"); ++x) run += s.at(x, y) == kBlack;
+    row = std::max(row, run);
+  }
+  EXPECT_GE(row, s.width("ace") - 1);
+  SelectObject(s.dc, s.font);
 }
 
 TEST_F(GdiTextTest, DrawTextCalcRectMeasuresOneLine) {
