@@ -107,6 +107,45 @@ BOOL drawCheckBox(HDC__* dc, LPRECT rect, UINT state) {
   return TRUE;
 }
 
+// The classic radio button: two rings split along the diagonal into a
+// shadowed top-left and a lit bottom-right half, the well, and the dot.
+BOOL drawRadio(HDC__* dc, LPRECT rect, UINT state) {
+  const QPoint d = deviceOffset(dc);
+  const int w = rect->right - rect->left;
+  const int h = rect->bottom - rect->top;
+  const int size = std::min(w, h);
+  if (size <= 0) return TRUE;
+  const int l = rect->left + (w - size) / 2 + d.x();
+  const int t = rect->top + (h - size) / 2 + d.y();
+  const QRegion outer = regionFromSpans(ellipseSpans(l, t, l + size, t + size));
+  const QRegion ring1 = frameOf(outer, 1, 1);
+  const QRegion inner = outer - ring1;
+  const QRegion ring2 = frameOf(inner, 1, 1);
+  const QRegion well = inner - ring2;
+  QRegion upperLeft;  // pixels above the anti-diagonal of the box
+  for (int y = 0; y < size; ++y) upperLeft |= QRegion(l, t + y, std::max(0, size - 1 - y), 1);
+  auto paint = [&](const QRegion& r, int colourIndex) {
+    paintRegion(dc, r, solidPaint(toPixel(GetSysColor(colourIndex)), R2_COPYPEN));
+  };
+  if (state & (DFCS_FLAT | DFCS_MONO)) {
+    paint(ring1, (state & DFCS_MONO) ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW);
+    paint(ring2, COLOR_WINDOW);
+  } else {
+    paint(ring1 & upperLeft, COLOR_BTNSHADOW);
+    paint(ring1 - upperLeft, COLOR_BTNHIGHLIGHT);
+    paint(ring2 & upperLeft, COLOR_3DDKSHADOW);
+    paint(ring2 - upperLeft, COLOR_3DLIGHT);
+  }
+  paint(well, (state & (DFCS_PUSHED | DFCS_INACTIVE)) ? COLOR_BTNFACE : COLOR_WINDOW);
+  if (state & DFCS_CHECKED) {
+    const int dot = std::max(2, size / 3);
+    const int dl = l + (size - dot) / 2, dt = t + (size - dot) / 2;
+    paint(regionFromSpans(ellipseSpans(dl, dt, dl + dot, dt + dot)),
+          (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL DrawEdge(HDC dcHandle, LPRECT rect, UINT edge, UINT flags) {
@@ -128,6 +167,7 @@ BOOL DrawFrameControl(HDC dcHandle, LPRECT rect, UINT type, UINT state) {
   }
   const UINT kind = state & 0xFF;
   if (kind == DFCS_BUTTONCHECK || kind == DFCS_BUTTON3STATE) return drawCheckBox(dc, rect, state);
+  if (kind == DFCS_BUTTONRADIO || kind == DFCS_BUTTONRADIOIMAGE) return drawRadio(dc, rect, state);
   return FALSE;
 }
 

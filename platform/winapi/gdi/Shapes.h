@@ -64,7 +64,8 @@ inline constexpr UINT DFCS_HOT = 0x1000;
 inline constexpr UINT DFCS_ADJUSTRECT = 0x2000;
 inline constexpr UINT DFCS_FLAT = 0x4000;
 inline constexpr UINT DFCS_MONO = 0x8000;
-// DFC_BUTTON only; with DFCS_ADJUSTRECT a push button's rectangle shrinks to
+// DFC_BUTTON only: push buttons, check boxes (two- and three-state) and
+// radio buttons; with DFCS_ADJUSTRECT a push button's rectangle shrinks to
 // its face.
 BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
 

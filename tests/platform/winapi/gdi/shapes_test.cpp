@@ -634,3 +634,23 @@ TEST_F(GdiShapesTest, PatBltWithTheSelectedBrush) {
   EXPECT_FALSE(PatBlt(c.dc, 0, 0, 1, 1, SRCCOPY));  // needs a source
   SelectObject(c.dc, old);
 }
+
+TEST_F(GdiShapesTest, DrawFrameControlRadioButton) {
+  Canvas c(12, 12);
+  RECT r{0, 0, 12, 12};
+  ASSERT_TRUE(DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONRADIO));
+  c.clear(RGB(1, 1, 1));
+  ASSERT_TRUE(DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONRADIO));
+  EXPECT_EQ(c.at(0, 0), RGB(1, 1, 1));  // outside the circle
+  EXPECT_EQ(c.at(0, 5), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(c.at(1, 5), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(c.at(11, 6), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(c.at(10, 6), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(c.at(5, 0), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(c.at(6, 11), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(c.at(6, 6), GetSysColor(COLOR_WINDOW));
+  c.clear(kWhite);
+  DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+  EXPECT_EQ(c.at(5, 5), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(c.at(3, 3), GetSysColor(COLOR_WINDOW));
+}
