@@ -480,6 +480,12 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::WndProc(TMessage& Message) {
+  if (IsDesigning()) {
+    // In the designer the designer sees the messages first.
+    TCustomForm* Form = GetParentForm(this, false);
+    if (!Form) Form = dynamic_cast<TCustomForm*>(this);
+    if (Form && Form->Designer() && Form->Designer()->IsDesignMsg(this, Message)) return;
+  }
   if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
     if (!FControlStyle.Contains(csDoubleClicks)) {
       switch (Message.Msg) {

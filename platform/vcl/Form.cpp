@@ -4,6 +4,18 @@
 #include "vcl/Screen.h"
 #include "winapi/Windows.h"
 
+// --- IDesignerHook --------------------------------------------------------------------------
+
+bool IDesignerHook::IsDesignMsg(TControl* Sender, TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_MOUSEMOVE:
+      return Sender->Perform(CM_DESIGNHITTEST, Message.WParam, Message.LParam) == 0;
+    default:
+      return false;
+  }
+}
+
 // --- TCustomForm: life -------------------------------------------------------------------
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -372,7 +384,8 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
 // --- Message path ------------------------------------------------------------------------------------------
 
 void TCustomForm::WndProc(TMessage& Message) {
-  if (FDesigner && Message.Msg != CM_RELEASE) {
+  // The form itself always asks its designer; its controls do in design mode.
+  if (FDesigner && Message.Msg != CM_RELEASE && !IsDesigning()) {
     if (FDesigner->IsDesignMsg(this, Message)) return;
   }
   TCustomControl::WndProc(Message);

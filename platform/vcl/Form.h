@@ -32,8 +32,10 @@ public:
   virtual ~IDesignerHook() = default;
   virtual void Modified() = 0;
   virtual void Notification(TPersistent* AComponent, TOperation Operation) = 0;
-  // True when the designer takes the message instead of the control.
-  virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) { return false; }
+  // True when the designer takes the message instead of the control.  By
+  // default the designer takes the mouse buttons, except where the control
+  // answers CM_DESIGNHITTEST with non-zero (a tab that switches pages).
+  virtual bool IsDesignMsg(TControl* Sender, TMessage& Message);
 };
 
 class TCustomForm : public TCustomControl {

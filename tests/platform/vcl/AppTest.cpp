@@ -132,3 +132,49 @@ TEST_F(FormTest, TheDesignerHearsRemovalsAndMayTakeMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes design-time clicks on its left half (as a tab strip does).
+class TDesignHitWindow : public TSolidWindow {
+  KX_CLASS(TDesignHitWindow, TSolidWindow)
+public:
+  using TSolidWindow::TSolidWindow;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == CM_DESIGNHITTEST) {
+      Message.Result = Message.As<TCMDesignHitTest>().XPos() < Width() / 2 ? 1 : 0;
+      return;
+    }
+    TSolidWindow::Dispatch(Message);
+  }
+};
+
+class TPlainDesigner : public IDesignerHook {
+public:
+  void Modified() override {}
+  void Notification(TPersistent*, TOperation) override {}
+};
+
+TEST_F(FormTest, AtDesignTimeOnlyWhatAnswersCMDesignHitTestGetsTheMouse) {
+  TPlainDesigner Designer;
+  auto* Control = new TDesignHitWindow(Form);
+  Control->SetBounds(10, 10, 100, 40);
+  Control->SetParent(Form);
+  ShowForm();
+  Form->SetDesigner(&Designer);
+  Form->SetDesigning(true);
+  Log Events;
+  Control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int X, int) {
+    Events.push_back("down " + std::to_string(X));
+  };
+  for (int X : {10, 80}) {
+    const POINT P = At(Control, X, 10);
+    SimulateClick(MouseButton::Left, P.x, P.y);
+    Pump();
+  }
+  Form->SetDesigning(false);
+  Form->SetDesigner(nullptr);
+  EXPECT_EQ(Join(Events), "down 10");
+}
+
+}  // namespace
