@@ -237,6 +237,8 @@ inline HFONT CreateFont(int height, int width, int escapement, int orientation, 
 // Bitmaps.  Every bitmap is held as 32-bit pixels in the byte order
 // B, G, R, A/reserved; CreateBitmap also accepts 1-bit data (1 = white).
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// Always 32-bit, whatever `dc` holds (every surface here is 32-bit); the
+// pixels start black with a zero fourth byte.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // A 32-bit DIB section: *bits receives the pixel memory, valid for the
 // bitmap's whole life.  A positive biHeight lays the rows out bottom-up (the
@@ -253,7 +255,8 @@ DWORD GetObjectType(HGDIOBJ object);
 HGDIOBJ GetStockObject(int index);
 // A selected object is not freed at once: DeleteObject returns TRUE and the
 // object goes when the last device context lets it go (deselects it or is
-// deleted).  Stock objects are ignored.  An unknown handle returns FALSE.
+// deleted); meanwhile it can no longer be selected.  Stock objects are
+// ignored.  An unknown handle returns FALSE.
 BOOL DeleteObject(HGDIOBJ object);
 // Returns the previously selected object of the same kind; for a region, the
 // clip-region result (SIMPLEREGION, COMPLEXREGION, NULLREGION) or

@@ -3,6 +3,14 @@
 // Strings are 8-bit strings holding UTF-8.  Counts and positions are in
 // bytes; a multi-byte character is never split.  Widths are sums of the
 // integral advances of the characters, so that measuring and drawing agree.
+// Control characters have no width and draw nothing.
+//
+// Fonts resolve through fontconfig: "Tahoma", "MS Sans Serif", "Arial",
+// "Segoe UI", "Verdana" and an empty name give DejaVu Sans, "Courier New"
+// DejaVu Sans Mono, "Times New Roman" DejaVu Serif; other names go to
+// fontconfig as they are.  DEFAULT_QUALITY and NONANTIALIASED_QUALITY draw
+// aliased text, ANTIALIASED_QUALITY and the ClearType qualities grey
+// antialiased text.  Metrics are whole pixels.
 #pragma once
 
 #include "winapi/base/WinTypes.h"
