@@ -101,6 +101,13 @@ void HostWindow::syncFromWindow() {
   const DWORD exStyle = static_cast<DWORD>(GetWindowLong(hwnd_, GWL_EXSTYLE));
   const Qt::WindowFlags wanted = flagsFor(style, exStyle);
   if (flags() != wanted) setFlags(wanted);
+  // A window the user may size keeps to the limits its WM_GETMINMAXINFO
+  // gives while the window system sizes it.
+  MINMAXINFO limits;
+  if ((style & WS_THICKFRAME) && GetWindowSizeLimits(hwnd_, &limits)) {
+    setMinimumSize(QSize(limits.ptMinTrackSize.x, limits.ptMinTrackSize.y));
+    setMaximumSize(QSize(limits.ptMaxTrackSize.x, limits.ptMaxTrackSize.y));
+  }
   RECT r;
   GetWindowRect(hwnd_, &r);
   const QRect target(r.left, r.top, std::max(1, static_cast<int>(r.right - r.left)),

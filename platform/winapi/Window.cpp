@@ -188,6 +188,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   cs.lpszClass = className;
   cs.dwExStyle = exStyle;
 
+  if (topLevel && !messageOnly) {
+    MINMAXINFO limits;
+    GetWindowSizeLimits(hwnd, &limits);  // as Windows asks before WM_NCCREATE
+    if (!(w = fromHandle(hwnd))) return nullptr;
+  }
   if (!callProc(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     if (fromHandle(hwnd)) finishDestroy(hwnd);
     collectGarbage();

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "winapi/base/WinTypes.h"
+#include "winapi/Messages.h"
 
 // CreateWindowEx position placeholder for top-level windows.
 inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
@@ -142,6 +143,9 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 // screen).  Returns the offset: LOWORD horizontal, HIWORD vertical.
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
+// The size limits of a top-level window: the defaults (the screen, SM_CXMIN
+// x SM_CYMIN) as the window's WM_GETMINMAXINFO handler changes them.
+BOOL GetWindowSizeLimits(HWND hwnd, MINMAXINFO* info);
 
 // Visibility and state.
 BOOL ShowWindow(HWND hwnd, int command);

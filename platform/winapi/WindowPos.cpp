@@ -214,6 +214,20 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   return TRUE;
 }
 
+BOOL GetWindowSizeLimits(HWND hwnd, MINMAXINFO* info) {
+  WindowObject* w = fromHandle(hwnd);
+  if (!w || !info || w == desktopWindow()) return FALSE;
+  const int cx = GetSystemMetrics(SM_CXSCREEN);
+  const int cy = GetSystemMetrics(SM_CYSCREEN);
+  *info = MINMAXINFO{};
+  info->ptMaxSize = {cx, cy};
+  info->ptMaxPosition = {0, 0};
+  info->ptMinTrackSize = {GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
+  info->ptMaxTrackSize = {cx, cy};
+  callProc(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(info));
+  return TRUE;
+}
+
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   return SetWindowPos(hwnd, nullptr, x, y, width, height,
                       SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));

@@ -246,3 +246,34 @@ TEST_F(HostTest, OurMovesTitlesAndVisibilityReachTheRealWindow) {
   ASSERT_TRUE(GetWindowSurface(hwnd_, &s));
   EXPECT_EQ(s.width, 150) << "the backing bitmap follows the size";
 }
+
+namespace {
+LRESULT limitedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_GETMINMAXINFO) {
+    auto* info = reinterpret_cast<MINMAXINFO*>(l);
+    info->ptMinTrackSize = {200, 100};
+    info->ptMaxTrackSize = {400, 300};
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+}  // namespace
+
+TEST_F(HostTest, ASizableWindowTellsTheWindowSystemItsSizeLimits) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = limitedProc;
+  wc.lpszClassName = "KxLimitedWindow";
+  RegisterClass(&wc);
+  HWND sizable = CreateWindowEx(0, "KxLimitedWindow", "Sizable", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                10, 10, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(sizable, nullptr);
+  HostProcessEvents();
+  QWindow* real = nullptr;
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->title() == QLatin1String("Sizable")) real = w;
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->minimumSize(), QSize(200, 100));
+  EXPECT_EQ(real->maximumSize(), QSize(400, 300));
+  DestroyWindow(sizable);
+  HostProcessEvents();
+}

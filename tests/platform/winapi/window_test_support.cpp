@@ -54,7 +54,7 @@ const char* messageName(UINT m) {
       {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"}, {WM_MBUTTONUP, "WM_MBUTTONUP"},
       {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"}, {WM_PARENTNOTIFY, "WM_PARENTNOTIFY"},
       {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"}, {WM_MOUSELEAVE, "WM_MOUSELEAVE"},
-      {WM_MOUSEHOVER, "WM_MOUSEHOVER"},
+      {WM_MOUSEHOVER, "WM_MOUSEHOVER"}, {WM_GETMINMAXINFO, "WM_GETMINMAXINFO"},
       {WM_NCMOUSEMOVE, "WM_NCMOUSEMOVE"}, {WM_NCLBUTTONDOWN, "WM_NCLBUTTONDOWN"},
       {WM_SYSCOLORCHANGE, "WM_SYSCOLORCHANGE"}, {WM_USER, "WM_USER"}, {WM_PRINTCLIENT, "WM_PRINTCLIENT"},
       {WM_CANCELMODE, "WM_CANCELMODE"}, {WM_CONTEXTMENU, "WM_CONTEXTMENU"}};
@@ -82,8 +82,10 @@ TestWindows::~TestWindows() {
 
 HWND TestWindows::create(const std::string& name, DWORD style, int x, int y, int width,
                          int height, HWND parent, DWORD exStyle, const char* className) {
+  creating_ = name;
   HWND hwnd = CreateWindowEx(exStyle, className ? className : kClass, name.c_str(), style, x, y,
                              width, height, parent, nullptr, nullptr, nullptr);
+  creating_.clear();
   if (hwnd) {
     names_[hwnd] = name;
     created_.push_back(hwnd);
@@ -118,7 +120,9 @@ std::string TestWindows::name(HWND hwnd) const {
 }
 
 LRESULT TestWindows::dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  // During WM_NCCREATE the handle is not known yet: learn it from the name.
+  // Before CreateWindowEx returns the handle is not known yet: the name is
+  // the one create() is making, or the window's own from WM_NCCREATE.
+  if (!names_.count(hwnd) && !creating_.empty()) names_[hwnd] = creating_;
   if (message == WM_NCCREATE && !names_.count(hwnd)) {
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
     if (cs && cs->lpszName) names_[hwnd] = cs->lpszName;

@@ -52,6 +52,7 @@ class TestWindows {
 
  private:
   std::map<HWND, std::string> names_;
+  std::string creating_;  // the name of the window being created
   std::map<HWND, Handler> handlers_;
   std::map<HWND, RECT> paintRects_;
   std::map<HWND, int> paintCounts_;

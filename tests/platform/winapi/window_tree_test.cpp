@@ -381,3 +381,19 @@ TEST(WindowRegions, TheWindowOwnsItsRegionAndGetWindowRgnCopiesIt) {
   EXPECT_EQ(GetWindowRgn(w, none), ERROR);
   DeleteObject(none);
 }
+
+TEST(WindowCreation, TopLevelWindowsAreAskedForTheirSizeLimitsFirst) {
+  TestWindows t;
+  t.record({WM_GETMINMAXINFO, WM_NCCREATE});
+  HWND top = t.create("top", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
+  t.create("child", WS_CHILD, 0, 0, 10, 10, top);
+  EXPECT_EQ(t.log(), (Log{"top:WM_GETMINMAXINFO", "top:WM_NCCREATE", "child:WM_NCCREATE"}));
+  t.handle(top, [](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+    if (m == WM_GETMINMAXINFO) reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = {250, 150};
+    return std::nullopt;
+  });
+  MINMAXINFO limits;
+  ASSERT_TRUE(GetWindowSizeLimits(top, &limits));
+  EXPECT_EQ(limits.ptMinTrackSize, (POINT{250, 150}));
+  EXPECT_EQ(limits.ptMaxTrackSize, (POINT{1920, 1080}));
+}
