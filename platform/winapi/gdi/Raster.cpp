@@ -251,14 +251,19 @@ Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMo
   const int yStart = static_cast<int>(std::max<double>(std::ceil(ymin), rows.top));
   const int yEnd = static_cast<int>(std::min<double>(std::ceil(ymax), rows.bottom));
   std::vector<std::pair<double, int>> crossings;
+  // Active edges: those whose rows have begun; finished ones drop out, so a
+  // row costs only the edges that cross it.
+  std::vector<const Edge*> active;
+  std::size_t next = 0;
   for (int y = yStart; y < yEnd; ++y) {
     const double yc = y;
+    while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return yc >= e->y1; }),
+                 active.end());
     crossings.clear();
-    for (const Edge& e : edges) {
-      if (e.y0 > yc) break;
-      if (yc >= e.y1) continue;
-      const double x = e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
-      crossings.emplace_back(x, e.dir);
+    for (const Edge* e : active) {
+      const double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+      crossings.emplace_back(x, e->dir);
     }
     std::sort(crossings.begin(), crossings.end());
     auto addSpan = [&](double xa, double xb) {
