@@ -10,6 +10,7 @@
 #include "winapi/WindowStyles.h"
 #include "winapi/WindowClass.h"
 #include "winapi/Window.h"
+#include "winapi/Rectangles.h"
 #include "winapi/MessageQueue.h"
 #include "winapi/Painting.h"
 #include "winapi/NonClient.h"
