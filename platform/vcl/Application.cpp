@@ -137,7 +137,7 @@ void TApplication::Idle() {
     if (Screen)
       for (int I = 0; I < Screen->FormCount(); ++I) {
         TCustomForm* Form = Screen->Forms(I);
-        if (Form->Visible()) Form->InitiateAction();
+        if (Form->Visible()) Form->UpdateActions();
       }
   } catch (...) {
     HandleException(this);
@@ -160,6 +160,16 @@ void TApplication::Run() {
     throw;
   }
   FRunning = false;
+}
+
+bool TApplication::ExecuteAction(TBasicAction* Action) {
+  TCustomForm* Form = Screen ? Screen->ActiveForm() : nullptr;
+  return Form && Form->Perform(CM_ACTIONEXECUTE, 0, reinterpret_cast<LPARAM>(Action)) != 0;
+}
+
+bool TApplication::UpdateAction(TBasicAction* Action) {
+  TCustomForm* Form = Screen ? Screen->ActiveForm() : nullptr;
+  return Form && Form->Perform(CM_ACTIONUPDATE, 0, reinterpret_cast<LPARAM>(Action)) != 0;
 }
 
 void TApplication::Terminate() {

@@ -64,6 +64,10 @@ public:
   // Handles one message, or waits for one (after OnIdle) when none waits.
   void HandleMessage();
   void Terminate();
+  // Hands an action that has no handler of its own to the active form and
+  // its controls (CM_ACTIONEXECUTE / CM_ACTIONUPDATE); true when one took it.
+  bool ExecuteAction(TBasicAction* Action);
+  bool UpdateAction(TBasicAction* Action);
   bool Terminated() const { return FTerminated; }
   // Clears Terminated so that a later Run can loop again (tests run more
   // than one program in one process).

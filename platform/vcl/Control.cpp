@@ -548,6 +548,8 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_HITTEST: return CMHitTest(Message.As<TCMHitTest>());
     case CM_HINTSHOW: return CMHintShow(Message.As<TCMHintShow>());
     case CM_FLOAT: return CMFloat(Message);
+    case CM_ACTIONUPDATE: return CMActionUpdate(Message);
+    case CM_ACTIONEXECUTE: return CMActionExecute(Message);
     case CM_TEXTCHANGED: case CM_CURSORCHANGED: case CM_SHOWHINTCHANGED:
       return DefaultHandler(Message);
     default:

@@ -178,6 +178,10 @@ public:
   TBasicAction* Action() const;
   void SetAction(TBasicAction* Value);
   virtual void InitiateAction();
+  // Lets an action that works on a kind of control (HandlesTarget) update
+  // or run on this one; true when it did.
+  virtual bool UpdateAction(TBasicAction* Action);
+  virtual bool ExecuteAction(TBasicAction* Action);
 
   // --- Drag and dock ---------------------------------------------------------------------
   TCursor DragCursor() const { return FDragCursor; }
@@ -301,6 +305,8 @@ protected:
   void CMHintShow(TCMHintShow& Message);
   void CMBiDiModeChanged(TMessage& Message);
   void CMFloat(TMessage& Message);
+  void CMActionUpdate(TMessage& Message);
+  void CMActionExecute(TMessage& Message);
 
   void DoMouseDown(TWMMouse& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TWMMouse& Message, TMouseButton Button);

@@ -74,6 +74,26 @@ void TControl::InitiateAction() {
   if (FActionLink) FActionLink->Update();
 }
 
+bool TControl::UpdateAction(TBasicAction* Action) {
+  if (!Action || !Action->HandlesTarget(this)) return false;
+  Action->UpdateTarget(this);
+  return true;
+}
+
+bool TControl::ExecuteAction(TBasicAction* Action) {
+  if (!Action || !Action->HandlesTarget(this)) return false;
+  Action->ExecuteTarget(this);
+  return true;
+}
+
+void TControl::CMActionUpdate(TMessage& Message) {
+  if (UpdateAction(reinterpret_cast<TBasicAction*>(Message.LParam))) Message.Result = 1;
+}
+
+void TControl::CMActionExecute(TMessage& Message) {
+  if (ExecuteAction(reinterpret_cast<TBasicAction*>(Message.LParam))) Message.Result = 1;
+}
+
 void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
   auto* A = dynamic_cast<TCustomAction*>(Sender);
   if (!A) return;

@@ -2,6 +2,9 @@
 
 #include "vcl/Application.h"
 #include "vcl/Screen.h"
+#include <functional>
+#include <vector>
+
 #include "winapi/Windows.h"
 
 // --- IDesignerHook --------------------------------------------------------------------------
@@ -381,6 +384,49 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
+// --- Actions -------------------------------------------------------------------------------------
+
+void TCustomForm::UpdateActions() {
+  // Owned controls, and the children of the form that others own.
+  std::vector<TControl*> Controls;
+  std::function<void(TWinControl*)> Collect = [&](TWinControl* Parent) {
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+      TControl* C = Parent->Controls(I);
+      Controls.push_back(C);
+      if (auto* W = dynamic_cast<TWinControl*>(C)) Collect(W);
+    }
+  };
+  Collect(this);
+  InitiateAction();
+  for (TControl* C : Controls)
+    if (C->Visible()) C->InitiateAction();
+}
+
+void TCustomForm::CMActionMessage(TMessage& Message) {
+  // An action that works on a kind of control tries the active control,
+  // then the form, then every other control of the form.
+  auto Try = [&](TControl* C) { return C && C->Perform(Message.Msg, Message.WParam, Message.LParam) != 0; };
+  if (FActiveControl && Try(FActiveControl)) {
+    Message.Result = 1;
+    return;
+  }
+  TMessage Own = Message;
+  TCustomControl::Dispatch(Own);
+  if (Own.Result != 0) {
+    Message.Result = 1;
+    return;
+  }
+  std::function<bool(TWinControl*)> Walk = [&](TWinControl* Parent) {
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+      TControl* C = Parent->Controls(I);
+      if (C != FActiveControl && C->Visible() && Try(C)) return true;
+      if (auto* W = dynamic_cast<TWinControl*>(C); W && Walk(W)) return true;
+    }
+    return false;
+  };
+  if (Walk(this)) Message.Result = 1;
+}
+
 // --- Message path ------------------------------------------------------------------------------------------
 
 void TCustomForm::WndProc(TMessage& Message) {
@@ -395,6 +441,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_SHOWINGCHANGED: return CMShowingChanged(Message);
     case CM_DIALOGKEY: return CMDialogKey(Message);
+    case CM_ACTIONUPDATE: case CM_ACTIONEXECUTE: return CMActionMessage(Message);
     case CM_ACTIVATE: return CMActivate(Message);
     case CM_DEACTIVATE: return CMDeactivate(Message);
     case CM_RELEASE: return CMRelease(Message);

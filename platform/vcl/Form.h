@@ -88,6 +88,11 @@ public:
   bool CanFocus() const override;
   void SendCancelModeTo(TControl* Sender);
 
+  // --- Actions ----------------------------------------------------------------------------
+  // Updates the actions of every visible control of the form (the
+  // application calls it while idle).
+  void UpdateActions();
+
   // --- Designer ------------------------------------------------------------------------------
   IDesignerHook* Designer() const { return FDesigner; }
   void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
@@ -129,6 +134,7 @@ protected:
 
   void CMShowingChanged(TMessage& Message);
   void CMDialogKey(TMessage& Message);
+  void CMActionMessage(TMessage& Message);
   void CMActivate(TMessage& Message);
   void CMDeactivate(TMessage& Message);
   void CMRelease(TMessage& Message);

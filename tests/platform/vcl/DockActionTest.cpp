@@ -167,3 +167,51 @@ TEST_F(ActionTest, CaptionLinkedToTheActionIsNotStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// An action that works on any TSolidGraphic (as the standard edit actions
+// work on any edit): it needs no OnExecute of its own.
+class TPaintRedAction : public TAction {
+  KX_CLASS(TPaintRedAction, TAction)
+public:
+  using TAction::TAction;
+  TControl* OnlyFor = nullptr;
+  int Updates = 0;
+  bool HandlesTarget(TObject* Target) override {
+    return dynamic_cast<TSolidGraphic*>(Target) && (!OnlyFor || Target == OnlyFor);
+  }
+  void ExecuteTarget(TObject* Target) override { static_cast<TSolidGraphic*>(Target)->Fill = clRed; }
+  void UpdateTarget(TObject*) override { ++Updates; }
+};
+
+TEST_F(ActionTest, TheActiveFormFindsAControlForATargetAction) {
+  auto* Other = new TSolidGraphic(Form);
+  Other->Fill = clGreen;
+  Other->SetParent(Form);
+  Control->Fill = clGreen;
+  ShowForm();
+  auto* Paint = new TPaintRedAction(Form);
+  Paint->OnlyFor = Other;
+  EXPECT_TRUE(Application->ExecuteAction(Paint));
+  EXPECT_EQ(Other->Fill, clRed);
+  EXPECT_EQ(Control->Fill, clGreen);
+  EXPECT_TRUE(Application->UpdateAction(Paint));
+  EXPECT_EQ(Paint->Updates, 1);
+  Paint->OnlyFor = Form;  // nobody
+  EXPECT_FALSE(Application->ExecuteAction(Paint));
+}
+
+TEST_F(ActionTest, UpdateActionsRunsTheOnUpdateOfLinkedActions) {
+  int Updates = 0;
+  Action->SetOnUpdate([&](TObject*) { ++Updates; });
+  Control->SetAction(Action);
+  ShowForm();
+  Form->UpdateActions();
+  EXPECT_EQ(Updates, 1);
+  Control->SetVisible(false);
+  Form->UpdateActions();
+  EXPECT_EQ(Updates, 1) << "hidden controls are skipped";
+}
+
+}  // namespace
