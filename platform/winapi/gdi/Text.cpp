@@ -81,6 +81,11 @@ class FontFace {
     font_.setStyleStrategy(antialiased_ ? QFont::PreferAntialias : QFont::NoAntialias);
     font_.setKerning(false);
     font_.setPixelSize(pixelSizeFor(lf.lfHeight));
+    if (lf.lfWidth > 0) {
+      // lfWidth asks for an average character width: stretch to it.
+      const int natural = std::max(1, QFontMetrics(font_).averageCharWidth());
+      font_.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / natural)), 1, 4000));
+    }
     raw_ = QRawFont::fromFont(font_);
     computeMetrics();
   }

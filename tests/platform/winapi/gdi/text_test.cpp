@@ -82,6 +82,21 @@ TEST_F(GdiTextTest, PositiveHeightIsTheCellHeight) {
   EXPECT_EQ(c.metrics().tmHeight, 16);
 }
 
+TEST_F(GdiTextTest, WidthStretchesTheFontToTheAverageCharacterWidth) {
+  TextCanvas natural(4, 4, -13);
+  const TEXTMETRIC tm = natural.metrics();
+  LOGFONTA lf{};
+  lf.lfHeight = -13;
+  lf.lfWidth = 2 * tm.tmAveCharWidth;
+  Owned<HFONT> wide(CreateFontIndirect(&lf));
+  TextCanvas c(4, 4, -13);
+  SelectObject(c.dc, wide);
+  EXPECT_NEAR(c.metrics().tmAveCharWidth, lf.lfWidth, 1);
+  EXPECT_EQ(c.metrics().tmHeight, tm.tmHeight);
+  EXPECT_NEAR(c.width("MMMMMMMM"), 2 * natural.width("MMMMMMMM"), 10);
+  SelectObject(c.dc, c.font);
+}
+
 TEST_F(GdiTextTest, FaceNamesResolveToInstalledFamilies) {
   struct Case {
     const char* asked;
