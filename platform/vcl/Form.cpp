@@ -240,10 +240,7 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (Control && (Control == this || GetParentForm(Control) != this || !(IsLoading() || Control->CanFocus())))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   FActiveControl = Control;
-  if (!IsLoading()) {
-    if (FActive) SetWindowFocus();
-    Activate();
-  }
+  if (!IsLoading() && FActive) SetWindowFocus();
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {
@@ -346,13 +343,14 @@ void TCustomForm::CMDeactivate(TMessage&) {
 
 void TCustomForm::WMActivate(TMessage& Message) {
   DefaultHandler(Message);
-  const bool Activating = LOWORD(Message.WParam) != WA_INACTIVE;
-  if (Activating) {
-    FActive = true;
-    if (Screen) Screen->SetFocusedForm(this);
-  } else {
-    FActive = false;
-    if (Screen && Screen->FocusedForm() == this) Screen->SetFocusedForm(nullptr);
+  // The focus goes to the active control; its WM_SETFOCUS moves the focused
+  // form (CM_DEACTIVATE to the old one, CM_ACTIVATE to this one).
+  FActive = LOWORD(Message.WParam) != WA_INACTIVE;
+  if (FActive && !IsDesigning()) {
+    if (!FActiveControl) {
+      if (TWinControl* First = FindNextControl(nullptr, true, true, false)) FActiveControl = First;
+    }
+    SetWindowFocus();
   }
 }
 

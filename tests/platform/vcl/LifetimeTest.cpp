@@ -191,3 +191,85 @@ TEST_F(FormTest, CloseWithTheDefaultActionHides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, ScreenCenterPlacesTheFormInTheMiddleWhenItFirstShows) {
+  Form->SetPosition(poScreenCenter);
+  ShowForm();
+  EXPECT_EQ(Form->Left(), (Screen->Width() - Form->Width()) / 2);
+  EXPECT_EQ(Form->Top(), (Screen->Height() - Form->Height()) / 2);
+}
+
+TEST_F(FormTest, ActivatingAnotherFormDeactivatesThisOne) {
+  auto* A = new TSolidWindow(Form);
+  A->SetTabStop(true);
+  A->SetParent(Form);
+  TCustomForm* Second = TCustomForm::Create<TForm>(nullptr);
+  Second->SetBorderStyle(bsNone);
+  Second->SetBounds(500, 100, 200, 150);
+  auto* B = new TSolidWindow(Second);
+  B->SetTabStop(true);
+  B->SetParent(Second);
+  Log Events;
+  Form->OnActivate = [&](TObject*) { Events.push_back("first active"); };
+  Form->OnDeactivate = [&](TObject*) { Events.push_back("first inactive"); };
+  Second->OnActivate = [&](TObject*) { Events.push_back("second active"); };
+  ShowForm();
+  Second->Show();
+  Pump();
+  EXPECT_EQ(Screen->ActiveForm(), Second);
+  EXPECT_TRUE(B->Focused());
+  A->SetFocus();
+  Pump();
+  EXPECT_EQ(Screen->ActiveForm(), Form);
+  EXPECT_EQ(Screen->ActiveControl(), A);
+  EXPECT_EQ(Join(Events), "first active, first inactive, second active, first active");
+  Second->Free();
+}
+
+TEST_F(FormTest, ScaleByScalesBoundsAndOwnFonts) {
+  auto* Panel = new TSolidWindow(Form);
+  Panel->SetBounds(10, 20, 100, 40);
+  Panel->SetParent(Form);
+  auto* Dot = new TSolidGraphic(Form);
+  Dot->SetBounds(4, 6, 20, 10);
+  Dot->SetParent(Panel);
+  Dot->Font()->SetSize(10);
+  Panel->ScaleBy(3, 2);
+  EXPECT_EQ(Panel->BoundsRect(), (RECT{15, 30, 165, 90}));
+  EXPECT_EQ(Dot->BoundsRect(), (RECT{6, 9, 36, 24}));
+  EXPECT_EQ(Dot->Font()->Size(), 15);
+}
+
+TEST_F(FormTest, PaintToDrawsTheControlAndItsChildrenIntoAnotherDC) {
+  auto* Panel = new TSolidWindow(Form);
+  Panel->SetBounds(10, 10, 60, 40);
+  Panel->Fill = clYellow;
+  Panel->SetParent(Form);
+  auto* Dot = new TSolidGraphic(Form);
+  Dot->SetBounds(10, 10, 10, 10);
+  Dot->Fill = clBlue;
+  Dot->SetParent(Panel);
+  ShowForm();
+  HDC Screen = ::GetDC(nullptr);
+  HDC Memory = ::CreateCompatibleDC(Screen);
+  HBITMAP Bitmap = ::CreateCompatibleBitmap(Screen, 100, 100);
+  ::ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = ::SelectObject(Memory, Bitmap);
+  RECT All{0, 0, 100, 100};
+  HBRUSH White = ::CreateSolidBrush(RGB(255, 255, 255));
+  ::FillRect(Memory, &All, White);
+  ::DeleteObject(White);
+  Panel->PaintTo(Memory, 20, 30);
+  EXPECT_EQ(::GetPixel(Memory, 19, 30), RGB(255, 255, 255));
+  EXPECT_EQ(::GetPixel(Memory, 21, 31), RGB(255, 255, 0));
+  EXPECT_EQ(::GetPixel(Memory, 35, 45), RGB(0, 0, 255));
+  EXPECT_EQ(::GetPixel(Memory, 79, 69), RGB(255, 255, 0));
+  EXPECT_EQ(::GetPixel(Memory, 80, 70), RGB(255, 255, 255));
+  ::SelectObject(Memory, Old);
+  ::DeleteObject(Bitmap);
+  ::DeleteDC(Memory);
+}
+
+}  // namespace
