@@ -158,6 +158,13 @@ BOOL adoptWindow(HWND hwnd, LPARAM) {
 
 }  // namespace
 
+// Another program took the activation: our windows are all inactive.
+void followApplicationActivation() {
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+    if (!focus && GetActiveWindow()) SetActiveWindow(nullptr);
+  });
+}
+
 bool HostInitialize(int argc, char** argv) {
   if (g_host) return true;
   if (!QGuiApplication::instance()) {
@@ -183,6 +190,7 @@ bool HostInitialize(int argc, char** argv) {
   }
   g_host = new QtWindowHost;
   SetWindowHost(g_host);
+  followApplicationActivation();
   EnumWindows(adoptWindow, 0);
   return true;
 }

@@ -46,6 +46,17 @@ HWND keyboardTarget() {
 
 }  // namespace kxwm
 
+namespace {
+
+void broadcastActivateApp(bool active) {
+  std::vector<HWND> tops;
+  for (WindowObject* t : desktopWindow()->children)
+    if (!t->messageOnly) tops.push_back(t->handle);
+  for (HWND t : tops) sendTo(t, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
+}  // namespace
+
 HWND SetFocus(HWND hwnd) {
   WindowManager& state = wm();
   WindowObject* w = nullptr;
@@ -82,6 +93,7 @@ HWND SetActiveWindow(HWND hwnd) {
   HWND old = fromHandle(state.active) ? state.active : nullptr;
   if (old == hwnd) return old;
   state.active = hwnd;
+  if (!old && hwnd) broadcastActivateApp(true);
   if (old) {
     sendTo(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
     sendTo(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0),
@@ -93,6 +105,7 @@ HWND SetActiveWindow(HWND hwnd) {
            reinterpret_cast<LPARAM>(old));
   } else if (!hwnd) {
     SetFocus(nullptr);
+    broadcastActivateApp(false);
   }
   if (host()) host()->ActiveWindowChanged(state.active);
   return old;

@@ -10,7 +10,10 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 // Activation of top-level windows: WM_NCACTIVATE and WM_ACTIVATE (WA_INACTIVE)
 // to the old window, then WM_NCACTIVATE and WM_ACTIVATE to the new one, whose
-// DefWindowProc gives itself the focus.
+// DefWindowProc gives itself the focus.  When the application as a whole
+// gains or loses activation (from or to no active window: the host reports
+// another program taking over with nullptr) every top-level window gets
+// WM_ACTIVATEAPP first (TRUE) or last (FALSE).
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 HWND GetForegroundWindow();

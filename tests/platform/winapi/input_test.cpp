@@ -535,3 +535,20 @@ TEST(MouseClick, SwappedButtonsTurnThePhysicalLeftButtonIntoTheRightOne) {
   EXPECT_EQ(t.log(), (Log{"top:WM_RBUTTONDOWN"}));
   (void)top;
 }
+
+TEST(Focus, TheApplicationHearsWhenItGainsAndLosesActivationAsAWhole) {
+  TestWindows t;
+  SetActiveWindow(nullptr);
+  HWND one = t.create("one", WS_POPUP, 0, 0, 10, 10);
+  HWND two = t.create("two", WS_POPUP, 0, 0, 10, 10);
+  t.record({WM_ACTIVATEAPP, WM_ACTIVATE});
+  SetActiveWindow(one);
+  EXPECT_EQ(t.log(), (Log{"two:WM_ACTIVATEAPP", "one:WM_ACTIVATEAPP", "one:WM_ACTIVATE"}));
+  t.clearLog();
+  SetActiveWindow(two);
+  EXPECT_EQ(t.log(), (Log{"one:WM_ACTIVATE", "two:WM_ACTIVATE"})) << "within the application";
+  t.clearLog();
+  SetActiveWindow(nullptr);
+  EXPECT_EQ(t.log(), (Log{"two:WM_ACTIVATE", "two:WM_ACTIVATEAPP", "one:WM_ACTIVATEAPP"}));
+  EXPECT_EQ(GetFocus(), nullptr);
+}
