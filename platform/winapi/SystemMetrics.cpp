@@ -60,7 +60,6 @@ int GetSystemMetrics(int index) {
     case SM_CMONITORS: return 1;
     case SM_CXFOCUSBORDER:
     case SM_CYFOCUSBORDER: return 1;
-    case SM_REMOTESESSION: return 0;
     default: return 0;
   }
 }

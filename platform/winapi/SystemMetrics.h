@@ -56,7 +56,6 @@ inline constexpr int SM_CYVIRTUALSCREEN = 79;
 inline constexpr int SM_CMONITORS = 80;
 inline constexpr int SM_CXFOCUSBORDER = 83;  // 1
 inline constexpr int SM_CYFOCUSBORDER = 84;  // 1
-inline constexpr int SM_REMOTESESSION = 0x1000;
 
 // 0 for an unknown index.
 int GetSystemMetrics(int index);
