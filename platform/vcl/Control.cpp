@@ -338,6 +338,11 @@ void TControl::SetVisible(bool Value) {
   RequestAlign();
 }
 
+void TControl::Show() {
+  if (FParent) FParent->ShowControl(this);
+  if (!IsDesigning() || FControlStyle.Contains(csNoDesignVisible)) SetVisible(true);
+}
+
 void TControl::DoSetEnabled(bool Value) {
   if (FEnabled == Value) return;
   FEnabled = Value;

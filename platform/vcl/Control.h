@@ -109,7 +109,9 @@ public:
   // --- Visibility, state and look ---------------------------------------------
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
-  void Show() { SetVisible(true); }
+  // Makes the control visible and asks the parents to bring it into view
+  // (a page control shows the sheet that holds it).
+  void Show();
   void Hide() { SetVisible(false); }
   bool Enabled() const { return GetEnabled(); }
   void SetEnabled(bool Value) { DoSetEnabled(Value); }

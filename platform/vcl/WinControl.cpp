@@ -445,6 +445,10 @@ TControl* TWinControl::ControlAtPos(POINT Pos, bool AllowDisabled, bool AllowWin
   return Result;
 }
 
+void TWinControl::ShowControl(TControl*) {
+  if (FParent) FParent->ShowControl(this);
+}
+
 void TWinControl::Broadcast(TMessage& Message) {
   for (int I = 0; I < ControlCount(); ++I) {
     Controls(I)->WindowProc(Message);

@@ -55,6 +55,8 @@ public:
   bool ContainsControl(TControl* Control) const;
   TControl* ControlAtPos(POINT Pos, bool AllowDisabled, bool AllowWinControls = false,
                          bool AllLevels = false) const;
+  // Called when a child (or a child's child) is to be shown; passes it up.
+  virtual void ShowControl(TControl* AControl);
   void Broadcast(TMessage& Message);
   void NotifyControls(UINT Msg);
   TControl* FindChildControl(const std::string& ControlName) const;

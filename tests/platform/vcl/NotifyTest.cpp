@@ -186,3 +186,35 @@ TEST_F(NotifyTest, BorderWidthAndCtl3DNotify) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the controls it is asked to bring into view.
+class TShowingContainer : public TCustomControl {
+  KX_CLASS(TShowingContainer, TCustomControl)
+public:
+  using TCustomControl::TCustomControl;
+  Log Shown;
+  void ShowControl(TControl* AControl) override {
+    Shown.push_back(AControl->Name());
+    TCustomControl::ShowControl(AControl);
+  }
+};
+
+TEST(ShowControl, ShowAsksEveryParentOnTheWayUp) {
+  auto* Outer = new TShowingContainer(nullptr);
+  auto* Inner = new TShowingContainer(Outer);
+  Inner->SetName("Inner");
+  Inner->SetParent(Outer);
+  auto* Leaf = new TSolidGraphic(Outer);
+  Leaf->SetName("Leaf");
+  Leaf->SetParent(Inner);
+  Leaf->SetVisible(false);
+  Leaf->Show();
+  EXPECT_TRUE(Leaf->Visible());
+  EXPECT_EQ(Join(Inner->Shown), "Leaf");
+  EXPECT_EQ(Join(Outer->Shown), "Inner");
+  Outer->Free();
+}
+
+}  // namespace
