@@ -555,7 +555,8 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_FLOAT: return CMFloat(Message);
     case CM_ACTIONUPDATE: return CMActionUpdate(Message);
     case CM_ACTIONEXECUTE: return CMActionExecute(Message);
-    case CM_TEXTCHANGED: case CM_CURSORCHANGED: case CM_SHOWHINTCHANGED:
+    case CM_CURSORCHANGED: return CMCursorChanged(Message);
+    case CM_TEXTCHANGED: case CM_SHOWHINTCHANGED:
       return DefaultHandler(Message);
     default:
       return DefaultHandler(Message);
@@ -723,6 +724,16 @@ void TControl::CMVisibleChanged(TMessage&) {
 }
 
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+
+void TControl::CMCursorChanged(TMessage&) {
+  // Under the mouse the new cursor shows at once.
+  if (gMouseControl != this) return;
+  TWinControl* Window = dynamic_cast<TWinControl*>(this);
+  if (!Window) Window = FParent;
+  if (Window && Window->HandleAllocated())
+    ::SendMessage(Window->HandleIfAllocated(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Window->HandleIfAllocated()),
+                  MAKELPARAM(static_cast<WORD>(HTCLIENT), static_cast<WORD>(WM_MOUSEMOVE)));
+}
 
 void TControl::CMFontChanged(TMessage&) { Invalidate(); }
 

@@ -295,6 +295,7 @@ protected:
   void WMWindowPosChanged(TMessage& Message);
   void CMVisibleChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
+  void CMCursorChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
   void CMColorChanged(TMessage& Message);
   void CMParentColorChanged(TMessage& Message);

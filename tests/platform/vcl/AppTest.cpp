@@ -67,6 +67,9 @@ TEST_F(FormTest, TheCursorOfTheControlUnderTheMouseIsShownUnlessTheScreenHasOne)
   Screen->SetCursor(crDefault);
   MoveTo(Control, 5, 5);
   EXPECT_EQ(::GetCursor(), Screen->Cursors(crHandPoint));
+  // A new cursor of the control under the mouse shows without a move.
+  Control->SetCursor(crIBeam);
+  EXPECT_EQ(::GetCursor(), Screen->Cursors(crIBeam));
 }
 
 TEST(ScreenCursors, EveryStandardCursorHasAHandleAndUnknownOnesFallBack) {
