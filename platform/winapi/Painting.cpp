@@ -126,9 +126,10 @@ void redrawChildren(WindowObject* w, const QRegion* clientRegion, UINT flags) {
     const QRegion inClient = inWindow.translated(-c->client.left, -c->client.top) & clientArea(c);
     UINT childFlags = flags & ~RDW_FRAME;
     if ((flags & RDW_INVALIDATE) && hasFrame(c) &&
-        !(inWindow - inClient.translated(c->client.left, c->client.top)).isEmpty())
+        !(inWindow - inClient.translated(c->client.left, c->client.top)).isEmpty()) {
       c->framePending = true;
       markPaintPending();
+    }
     redraw(c, &inClient, childFlags);
   }
 }
