@@ -1,0 +1,353 @@
+#include "vcl/StdCtrls.h"
+
+#include <cctype>
+#include <unordered_map>
+
+#include "vcl/Form.h"
+#include "vcl/classes/ClassRegistry.h"
+#include "winapi/Windows.h"
+
+// ---- Modal results of forms ------------------------------------------------
+
+namespace {
+
+// Forgets the result of a form when the form goes.
+class TModalResultStore : public TComponent {
+  KX_CLASS(TModalResultStore, TComponent)
+public:
+  TModalResultStore() : TComponent(nullptr) {}
+  std::unordered_map<TCustomForm*, TModalResult> Results;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove) Results.erase(static_cast<TCustomForm*>(AComponent));
+  }
+};
+
+TModalResultStore& ModalResults() {
+  static TModalResultStore* store = new TModalResultStore();  // lives as long as the process
+  return *store;
+}
+
+}  // namespace
+
+TModalResult GetFormModalResult(TCustomForm* Form) {
+  auto& Results = ModalResults().Results;
+  auto It = Results.find(Form);
+  return It == Results.end() ? mrNone : It->second;
+}
+
+void SetFormModalResult(TCustomForm* Form, TModalResult Value) {
+  if (!Form) return;
+  TModalResultStore& Store = ModalResults();
+  if (!Store.Results.contains(Form)) Form->FreeNotification(&Store);
+  Store.Results[Form] = Value;
+}
+
+bool IsAccel(WORD VK, const std::string& Str) {
+  for (std::size_t I = 0; I + 1 < Str.size(); ++I) {
+    if (Str[I] != '&') continue;
+    const char Next = Str[I + 1];
+    if (Next == '&') {
+      ++I;  // "&&" shows one ampersand
+      continue;
+    }
+    const int Key = std::toupper(static_cast<unsigned char>(Next));
+    return Key == std::toupper(static_cast<int>(VK & 0xFF));
+  }
+  return false;
+}
+
+HDC CanvasTextDC(TCanvas* Canvas) {
+  Canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
+  return Canvas->Handle();
+}
+
+// ---- TCustomLabel ------------------------------------------------------------
+
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle.Include(csOpaque);
+  FControlStyle.Include(csReplicatable);
+  SetBounds(0, 0, 65, 17);
+  FAutoSize = true;
+}
+
+void TCustomLabel::SetAlignment(TAlignment Value) {
+  if (FAlignment == Value) return;
+  FAlignment = Value;
+  Invalidate();
+}
+
+void TCustomLabel::SetLayout(TTextLayout Value) {
+  if (FLayout == Value) return;
+  FLayout = Value;
+  Invalidate();
+}
+
+void TCustomLabel::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomLabel::SetShowAccelChar(bool Value) {
+  if (FShowAccelChar == Value) return;
+  FShowAccelChar = Value;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomLabel::SetTransparent(bool Value) {
+  if (Transparent() == Value) return;
+  if (Value) FControlStyle.Exclude(csOpaque);
+  else FControlStyle.Include(csOpaque);
+  Invalidate();
+}
+
+void TCustomLabel::SetFocusControl(TWinControl* Value) {
+  if (FFocusControl == Value) return;
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TCustomLabel::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  TGraphicControl::SetAutoSize(Value);
+  AdjustBounds();
+}
+
+void TCustomLabel::Loaded() {
+  TGraphicControl::Loaded();
+  AdjustBounds();
+}
+
+void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+std::string TCustomLabel::GetLabelText() { return Caption(); }
+
+int TCustomLabel::DrawTextBiDiModeFlags(int Flags) const {
+  int Result = Flags;
+  if (UseRightToLeftAlignment()) {
+    if ((Result & DT_RIGHT) == DT_RIGHT) Result &= ~static_cast<int>(DT_RIGHT);
+    else if ((Result & DT_CENTER) != DT_CENTER) Result |= DT_RIGHT;
+  }
+  if (UseRightToLeftReading()) Result |= DT_RTLREADING;
+  return Result;
+}
+
+void TCustomLabel::DoDrawText(RECT& R, int Flags) {
+  std::string Text = GetLabelText();
+  // An empty caption (or a lone accelerator mark) still measures one line.
+  if ((Flags & DT_CALCRECT) && (Text.empty() || (FShowAccelChar && Text == "&"))) Text += ' ';
+  if (!FShowAccelChar) Flags |= DT_NOPREFIX;
+  Flags = DrawTextBiDiModeFlags(Flags);
+  TCanvas* C = Canvas();
+  C->SetFont(Font());
+  const UINT Format = static_cast<UINT>(Flags);
+  if (!Enabled() && !(Flags & DT_CALCRECT)) {
+    OffsetRect(&R, 1, 1);
+    C->Font()->SetColor(clBtnHighlight);
+    ::DrawText(CanvasTextDC(C), Text.c_str(), static_cast<int>(Text.size()), &R, Format);
+    OffsetRect(&R, -1, -1);
+    C->Font()->SetColor(clBtnShadow);
+  }
+  ::DrawText(CanvasTextDC(C), Text.c_str(), static_cast<int>(Text.size()), &R, Format);
+}
+
+void TCustomLabel::Paint() {
+  TCanvas* C = Canvas();
+  if (!Transparent()) {
+    C->Brush()->SetColor(Color());
+    C->Brush()->SetStyle(bsSolid);
+    C->FillRect(ClientRect());
+  }
+  C->Brush()->SetStyle(bsClear);
+  RECT R = ClientRect();
+  static constexpr int Alignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+  const int DrawStyle = DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0) | Alignments[FAlignment];
+  if (FLayout != tlTop) {
+    RECT Calc = R;
+    DoDrawText(Calc, DrawStyle | DT_CALCRECT);
+    const int Room = Height() - Calc.bottom;
+    OffsetRect(&R, 0, FLayout == tlBottom ? Room : Room / 2);
+  }
+  DoDrawText(R, DrawStyle);
+}
+
+void TCustomLabel::AdjustBounds() {
+  if (!FAutoSize || IsReading() || IsLoading()) return;
+  RECT R = ClientRect();
+  TCanvas* C = Canvas();
+  HDC Borrowed = nullptr;
+  if (!C->HandleAllocated()) {
+    Borrowed = ::GetDC(nullptr);
+    C->SetHandle(Borrowed);
+  }
+  try {
+    DoDrawText(R, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0));
+  } catch (...) {
+    if (Borrowed) {
+      C->SetHandle(nullptr);
+      ::ReleaseDC(nullptr, Borrowed);
+    }
+    throw;
+  }
+  if (Borrowed) {
+    C->SetHandle(nullptr);
+    ::ReleaseDC(nullptr, Borrowed);
+  }
+  int X = Left();
+  TAlignment Align = FAlignment;
+  if (UseRightToLeftAlignment()) Align = ChangeBiDiModeAlignment(Align);
+  if (Align == taRightJustify) X += Width() - R.right;
+  else if (Align == taCenter) X += (Width() - R.right) / 2;
+  SetBounds(X, Top(), R.right, R.bottom);
+}
+
+void TCustomLabel::CMTextChanged(TMessage&) {
+  Invalidate();
+  AdjustBounds();
+}
+
+void TCustomLabel::CMFontChanged(TMessage& Message) {
+  TGraphicControl::Dispatch(Message);
+  AdjustBounds();
+}
+
+void TCustomLabel::CMDialogChar(TMessage& Message) {
+  if (FFocusControl && Enabled() && FShowAccelChar && IsAccel(static_cast<WORD>(Message.WParam), Caption())) {
+    if (FFocusControl->CanFocus()) {
+      FFocusControl->SetFocus();
+      Message.Result = 1;
+    }
+  }
+}
+
+void TCustomLabel::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_TEXTCHANGED: return CMTextChanged(Message);
+    case CM_FONTCHANGED: return CMFontChanged(Message);
+    case CM_DIALOGCHAR: return CMDialogChar(Message);
+    default: return TGraphicControl::Dispatch(Message);
+  }
+}
+
+void TCustomLabel::DeclareProperties(TPropertyList& p) {
+  p.Enumeration("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, taLeftJustify);
+  p.Boolean("AutoSize", [](TCustomLabel* Self) { return Self->AutoSize(); },
+            [](TCustomLabel* Self, bool Value) { Self->SetAutoSize(Value); }, true);
+  p.Component("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl);
+  p.Enumeration("Layout", &TCustomLabel::Layout, &TCustomLabel::SetLayout, tlTop);
+  p.Boolean("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar, true);
+  p.Boolean("Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent, false);
+  p.Boolean("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap, false);
+}
+
+// ---- TButton ----------------------------------------------------------------------
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+  FControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
+  SetBounds(0, 0, 75, 25);
+  FTabStop = true;
+}
+
+void TButton::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, "BUTTON");
+  // Push buttons take the procedure that knows default frames and owner
+  // drawing; it hands every other kind to the standard one.
+  Params.WindowClass.lpfnWndProc = PushButtonWndProc;
+  Params.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+void TButton::CreateWnd() {
+  TWinControl::CreateWnd();
+  FActive = FDefault;
+}
+
+void TButton::SetDefault(bool Value) {
+  if (FDefault == Value) return;
+  FDefault = Value;
+  if (!HandleAllocated()) return;
+  // The form re-tells every button which one is the default now.
+  if (TCustomForm* Form = GetParentForm(this))
+    Form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Form->ActiveControl()));
+}
+
+void TButton::SetButtonStyle(bool ADefault) {
+  if (!HandleAllocated()) return;
+  const DWORD Style = ADefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  if ((GetWindowLongPtr(FHandle, GWL_STYLE) & BS_TYPEMASK) != Style) SendMessage(FHandle, BM_SETSTYLE, Style, 1);
+}
+
+void TButton::Click() {
+  if (TCustomForm* Form = GetParentForm(this)) SetFormModalResult(Form, FModalResult);
+  TWinControl::Click();
+}
+
+void TButton::CNCommand(TMessage& Message) {
+  if (HIWORD(Message.WParam) == BN_CLICKED) Click();
+}
+
+void TButton::CMDialogKey(TMessage& Message) {
+  const WORD Key = static_cast<WORD>(Message.WParam);
+  if (((Key == VK_RETURN && FActive) || (Key == VK_ESCAPE && FCancel)) &&
+      KeyDataToShiftState(Message.LParam).Empty() && CanFocus()) {
+    Click();
+    Message.Result = 1;
+    return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+void TButton::CMDialogChar(TMessage& Message) {
+  if (IsAccel(static_cast<WORD>(Message.WParam), Caption()) && CanFocus()) {
+    Click();
+    Message.Result = 1;
+    return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+void TButton::CMFocusChanged(TMessage& Message) {
+  auto* Sender = reinterpret_cast<TWinControl*>(Message.LParam);
+  if (dynamic_cast<TButton*>(Sender)) FActive = Sender == this;
+  else FActive = FDefault;
+  SetButtonStyle(FActive);
+  TWinControl::Dispatch(Message);
+}
+
+void TButton::WndProc(TMessage& Message) {
+  if (Message.Msg == CN_DRAWITEM || Message.Msg == CN_MEASUREITEM) NotePushButtonReflection();
+  TWinControl::WndProc(Message);
+}
+
+void TButton::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CN_COMMAND: return CNCommand(Message);
+    case CM_DIALOGKEY: return CMDialogKey(Message);
+    case CM_DIALOGCHAR: return CMDialogChar(Message);
+    case CM_FOCUSCHANGED: return CMFocusChanged(Message);
+    default: return TWinControl::Dispatch(Message);
+  }
+}
+
+void TButton::DeclareProperties(TPropertyList& p) {
+  p.Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel, false);
+  p.Boolean("Default", &TButton::Default, &TButton::SetDefault, false);
+  p.Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
+  p.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+}
+
+namespace {
+// Form files name these classes.
+const bool StdCtrlsRegistered = [] {
+  RegisterClasses({TLabel::StaticClass(), TButton::StaticClass()});
+  return true;
+}();
+}  // namespace
