@@ -196,14 +196,15 @@ void DecodeUncompressed(const ByteReader& in, std::size_t bitsAt, const Header& 
   }
 }
 
-// Run-length data of 8 or 4 bits into palette indexes, bottom row first.
-// Pixels the data skips keep index 0; runs past the edges are clipped.
+// Run-length data of 8 or 4 bits, bottom row first.  Pixels the data skips
+// keep the colour of index 0; runs past the edges are clipped.
 void DecodeRle(const ByteReader& in, std::size_t bitsAt, const Header& h, TBmpImage& out) {
   const bool four = h.compression == kBI_RLE4;
-  std::vector<std::uint8_t> indexes(static_cast<std::size_t>(h.width * h.height), 0);
+  std::fill(out.Pixels.begin(), out.Pixels.end(), PaletteColor(out.Palette, 0));
   std::int64_t x = 0, y = 0;  // y counts rows from the bottom
   auto put = [&](std::uint8_t index) {
-    if (x < h.width && y < h.height) indexes[static_cast<std::size_t>((h.height - 1 - y) * h.width + x)] = index;
+    if (x < h.width && y < h.height)
+      out.Pixels[static_cast<std::size_t>((h.height - 1 - y) * h.width + x)] = PaletteColor(out.Palette, index);
     ++x;
   };
   std::size_t pos = bitsAt;
@@ -231,7 +232,6 @@ void DecodeRle(const ByteReader& in, std::size_t bitsAt, const Header& h, TBmpIm
       pos += bytes + (bytes & 1);
     }
   }
-  for (std::size_t i = 0; i < indexes.size(); ++i) out.Pixels[i] = PaletteColor(out.Palette, indexes[i]);
 }
 
 }  // namespace
