@@ -77,6 +77,17 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {}
 
+void TApplication::SetTitle(const std::string& Value) {
+  FTitle = Value;
+  if (FHandle) ::SetWindowText(FHandle, Value.c_str());
+}
+
+void TApplication::SetHint(const std::string& Value) {
+  if (FHint == Value) return;
+  FHint = Value;
+  if (OnHint) OnHint(this);
+}
+
 HWND TApplication::Handle() {
   if (FHandle) return FHandle;
   WNDCLASS Existing{};
@@ -218,7 +229,6 @@ void TApplication::SetHintWindowFactory(THintWindowFactory Factory) {
 bool TApplication::HintShowing() const { return FHintWindow && FHintWindow->IsHintShowing(); }
 
 void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
-  if (!FShowHint) return;
   const TWMMouse& Mouse = Message.As<TWMMouse>();
   POINT CursorPos{};
   try {
@@ -226,6 +236,8 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   } catch (const EInvalidOperation&) {
     return;  // a control without a parent window shows no hints
   }
+  SetHint(GetLongHint(GetHintOf(Control)));
+  if (!FShowHint) return;
   TControl* NewHintControl = GetHintControl(Control);
   if (!NewHintControl || !NewHintControl->ShowHint()) {
     CancelHint();

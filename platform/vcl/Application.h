@@ -85,7 +85,11 @@ public:
   TCustomForm* MainForm() const { return FMainForm; }
   void SetMainForm(TCustomForm* Form) { FMainForm = Form; }
   const std::string& Title() const { return FTitle; }
-  void SetTitle(const std::string& Value) { FTitle = Value; }
+  void SetTitle(const std::string& Value);
+  // The long part of the hint of the control under the mouse (for a status
+  // bar); OnHint fires when it changes.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value);
   HWND Handle();
 
   // --- Hints ----------------------------------------------------------------------
@@ -129,6 +133,7 @@ private:
   HWND FHandle = nullptr;
   TCustomForm* FMainForm = nullptr;
   std::string FTitle;
+  std::string FHint;
   std::string FLastExceptionMessage;
   bool FTerminated = false;
   bool FRunning = false;

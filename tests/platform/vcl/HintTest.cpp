@@ -182,3 +182,19 @@ TEST(HintText, ShortAndLongParts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HintTest, ApplicationHintFollowsTheLongHintUnderTheMouse) {
+  Log Hints;
+  Application->SetHint("");
+  Application->OnHint = [&](TObject*) { Hints.push_back(Application->Hint()); };
+  Plain->SetHint("Plain short|Plain long");
+  MoveTo(Target, 10, 10);
+  MoveTo(Target, 12, 10);
+  MoveTo(Plain, 5, 5);
+  Application->OnHint = nullptr;
+  EXPECT_EQ(Join(Hints), "Long text, Plain long");
+}
+
+}  // namespace
