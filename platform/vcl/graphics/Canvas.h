@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vcl/graphics/Brush.h"
 #include "vcl/graphics/Colors.h"
@@ -105,7 +106,9 @@ public:
   void Rectangle(const TRect& Rect) { Rectangle(Rect.left, Rect.top, Rect.right, Rect.bottom); }
   void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
   void Polygon(const TPoint* Points, int Count);
+  void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), static_cast<int>(Points.size())); }
   void Polyline(const TPoint* Points, int Count);
+  void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), static_cast<int>(Points.size())); }
   void MoveTo(int X, int Y);
   void LineTo(int X, int Y);
 

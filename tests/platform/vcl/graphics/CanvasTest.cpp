@@ -102,6 +102,10 @@ TEST_F(CanvasTest, LinesStopBeforeTheirEndAndMoveThePen) {
   Canvas()->Polyline(points, 3);
   EXPECT_EQ(At(22, 25), 0xFF0000u);
   EXPECT_EQ(At(25, 27), 0xFF0000u);
+  Canvas()->Brush()->SetColor(clLime);
+  Canvas()->Polygon({{40, 40}, {50, 40}, {50, 50}, {40, 50}});
+  EXPECT_EQ(At(45, 45), 0x00FF00u);
+  EXPECT_EQ(At(40, 40), 0xFF0000u);
 }
 
 TEST_F(CanvasTest, TextOutDrawsInTheFontColourOverTheBrush) {
