@@ -2,12 +2,16 @@
 // damaged files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "GraphicsTestSupport.h"
 #include "vcl/graphics/Graphics.h"
 #include "vcl/graphics/kxjpeg.h"
 #include "vcl/rtl/Streams.h"
+
+// Last: libjpeg defines TRUE and FALSE as macros, and needs FILE declared.
+#include <jpeglib.h>
 
 namespace {
 
@@ -190,6 +194,50 @@ TEST(Jpeg, DamagedFilesRaiseAClearErrorAndKeepTheImage) {
   Jpeg empty;
   EXPECT_TRUE(empty->Empty());
   EXPECT_THROW(empty->SaveToStream(m.s), EJPEG);
+}
+
+// A CMYK file as Adobe programs write it (inks stored inverted), made with
+// libjpeg directly.
+std::vector<std::uint8_t> CmykJpeg(const std::uint8_t cmyk[4], int size) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long length = 0;
+  jpeg_mem_dest(&info, &buffer, &length);
+  info.image_width = static_cast<JDIMENSION>(size);
+  info.image_height = static_cast<JDIMENSION>(size);
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<std::uint8_t> row;
+  for (int x = 0; x < size; ++x) row.insert(row.end(), cmyk, cmyk + 4);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<std::uint8_t> file(buffer, buffer + length);
+  std::free(buffer);
+  return file;
+}
+
+TEST(Jpeg, CmykFilesDecodeToRgb) {
+  // No cyan ink, full magenta and yellow, no black: red.
+  const std::uint8_t red[4] = {255, 0, 0, 255};
+  Memory m;
+  m.Set(CmykJpeg(red, 8));
+  Jpeg jpeg;
+  jpeg->LoadFromStream(m.s);
+  TBitmap* decoded = new TBitmap;
+  decoded->Assign(jpeg.j);
+  decoded->SetPixelFormat(pf32bit);
+  EXPECT_LE(Distance(PixelAt(decoded, 4, 4), 0xFF0000), 8) << std::hex << PixelAt(decoded, 4, 4);
+  decoded->Free();
 }
 
 TEST(Jpeg, RecognisesItsSignature) {
