@@ -94,8 +94,9 @@ TEST(PngObject, CreateAlphaTurnsEachColourTypeIntoItsAlphaForm) {
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 5; ++x) after.push_back(png->Pixels(x, y));
     EXPECT_EQ(after, before);
-    if (c.type != COLOR_RGBALPHA)
+    if (c.type != COLOR_RGBALPHA) {
       for (int y = 0; y < 3; ++y) EXPECT_EQ(png->AlphaScanline(y)[4], 255);
+    }
   }
   // A tRNS colour becomes transparent alpha; a palette gets an opaque table.
   PngFixture keyed = MakePatternFixture(COLOR_RGB, 8, 2, 1);
