@@ -75,7 +75,9 @@ void MeasureOnce(HWND hwnd) {
   AskOwner(hwnd, WM_MEASUREITEM, reinterpret_cast<LPARAM>(&Measure));
 }
 
-void OwnerDraw(HWND hwnd, HDC DC, UINT Action) {
+// Focus: 1 focused, 0 not, -1 ask the window manager (while the focus
+// moves, the window knows better than GetFocus).
+void OwnerDraw(HWND hwnd, HDC DC, UINT Action, int Focus = -1) {
   MeasureOnce(hwnd);
   const PushState& State = States()[hwnd];
   DRAWITEMSTRUCT Item{};
@@ -83,7 +85,7 @@ void OwnerDraw(HWND hwnd, HDC DC, UINT Action) {
   Item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
   Item.itemAction = Action;
   if (State.Pushed) Item.itemState |= ODS_SELECTED;
-  if (GetFocus() == hwnd) Item.itemState |= ODS_FOCUS;
+  if (Focus < 0 ? GetFocus() == hwnd : Focus != 0) Item.itemState |= ODS_FOCUS;
   if (!IsWindowEnabled(hwnd)) Item.itemState |= ODS_DISABLED;
   if (State.OwnerDefault) Item.itemState |= ODS_DEFAULT;
   Item.hwndItem = hwnd;
@@ -94,13 +96,13 @@ void OwnerDraw(HWND hwnd, HDC DC, UINT Action) {
 
 // An owner-draw button redraws at once for a new selection or focus, as
 // the system does; other buttons repaint through WM_PAINT.
-void StateChanged(HWND hwnd, UINT Action) {
+void StateChanged(HWND hwnd, UINT Action, int Focus = -1) {
   if (!IsOwnerDraw(hwnd)) {
     InvalidateRect(hwnd, nullptr, TRUE);
     return;
   }
   HDC DC = GetDC(hwnd);
-  OwnerDraw(hwnd, DC, Action);
+  OwnerDraw(hwnd, DC, Action, Focus);
   ReleaseDC(hwnd, DC);
 }
 
@@ -263,7 +265,7 @@ LRESULT PushButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: case WM_KILLFOCUS: {
       const LRESULT Result = DefWindowProc(hwnd, msg, wParam, lParam);
       if (msg == WM_KILLFOCUS) States()[hwnd].SpaceDown = false;
-      StateChanged(hwnd, ODA_FOCUS);
+      StateChanged(hwnd, ODA_FOCUS, msg == WM_SETFOCUS ? 1 : 0);
       return Result;
     }
     case WM_SETTEXT: case WM_ENABLE: {
