@@ -1,6 +1,7 @@
 #include "vcl/Control.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "vcl/ControlActionLink.h"
 #include "vcl/WinControl.h"
@@ -509,6 +510,11 @@ void TControl::WndProc(TMessage& Message) {
           BeginDrag(false);
           return;
         }
+        break;
+    }
+    if (DragMouseMessage(Message)) return;
+    switch (Message.Msg) {
+      case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
         FControlState.Include(csLButtonDown);
         break;
       case WM_LBUTTONUP:
@@ -790,24 +796,11 @@ void TControl::CMFloat(TMessage&) {
   FHostDockSite = nullptr;
 }
 
-// --- Drag and dock -------------------------------------------------------------------------
-
-namespace {
-TControl* gDragControl = nullptr;
-}
-
-void TControl::BeginDrag(bool Immediate, int) {
-  if (Immediate || gDragControl == nullptr) gDragControl = this;
-}
-
-void TControl::EndDrag(bool) {
-  if (gDragControl == this) gDragControl = nullptr;
-}
-
-bool TControl::Dragging() const { return gDragControl == this; }
+// --- Dock ---------------------------------------------------------------------------------
 
 bool TControl::ManualDock(TWinControl* NewDockSite, TControl*, TAlign) {
   if (NewDockSite == FHostDockSite && NewDockSite) return false;
+  if (FHostDockSite && !FHostDockSite->DoUnDock(NewDockSite, this)) return false;
   if (FHostDockSite)
     FHostDockSite->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewDockSite), reinterpret_cast<LPARAM>(this));
   if (NewDockSite) {
@@ -927,7 +920,7 @@ void ControlDestroyed(TControl* Control) {
     gCaptureControl = nullptr;
     ::ReleaseCapture();
   }
-  if (gDragControl == Control) gDragControl = nullptr;
+  DragControlDestroyed(Control);
   if (Application) Application->ControlDestroyed(Control);
 }
 
@@ -968,10 +961,16 @@ void TControl::DeclareProperties(TPropertyList& p) {
   p.Event("OnConstrainedResize", &TControl::OnConstrainedResize);
   p.Event("OnContextPopup", &TControl::OnContextPopup);
   p.Event("OnDblClick", &TControl::OnDblClick);
+  p.Event("OnDragDrop", &TControl::OnDragDrop);
+  p.Event("OnDragOver", &TControl::OnDragOver);
+  p.Event("OnEndDock", &TControl::OnEndDock);
+  p.Event("OnEndDrag", &TControl::OnEndDrag);
   p.Event("OnMouseDown", &TControl::OnMouseDown);
   p.Event("OnMouseEnter", &TControl::OnMouseEnter);
   p.Event("OnMouseLeave", &TControl::OnMouseLeave);
   p.Event("OnMouseMove", &TControl::OnMouseMove);
   p.Event("OnMouseUp", &TControl::OnMouseUp);
   p.Event("OnResize", &TControl::OnResize);
+  p.Event("OnStartDock", &TControl::OnStartDock);
+  p.Event("OnStartDrag", &TControl::OnStartDrag);
 }

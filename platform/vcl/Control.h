@@ -192,6 +192,12 @@ public:
   void SetDragKind(TDragKind Value) { FDragKind = Value; }
   TDragMode DragMode() const { return FDragMode; }
   virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  // Starts dragging (DragKind dkDrag) or docking (dkDock) the control: at
+  // once, or when the mouse has moved Threshold pixels (-1: the system's
+  // drag distance).  The mouse then drives it; releasing drops on the
+  // control under the mouse (OnDragOver/OnDragDrop, OnEndDrag) or docks into
+  // the dock site under it (OnDockOver/OnDockDrop, OnEndDock); Escape or
+  // EndDrag(false) cancels.
   void BeginDrag(bool Immediate, int Threshold = -1);
   void EndDrag(bool Drop);
   bool Dragging() const;
@@ -218,6 +224,12 @@ public:
   TCanResizeEvent OnCanResize;
   TConstrainedResizeEvent OnConstrainedResize;
   TContextPopupEvent OnContextPopup;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  TEndDragEvent OnEndDock;
+  TStartDragEvent OnStartDrag;
+  TStartDockEvent OnStartDock;
 
   // Fires OnClick (or executes the action) as a real click would.
   virtual void Click();
@@ -277,6 +289,15 @@ protected:
   void DoActionChange(TObject* Sender);
   virtual void SendCancelMode(TControl* Sender);
   virtual void DoDock(TWinControl* NewDockSite, RECT& ARect);
+  // Drag hooks (dynamic methods): each fires its event.
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  virtual void DoStartDrag();
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+  virtual void DoStartDock();
+  virtual void DoEndDock(TObject* Target, int X, int Y);
+  // Runs the drag while the mouse holds it; true when the message was used.
+  bool DragMouseMessage(TMessage& Message);
 
   // Message handlers of the class.
   void WMLButtonDown(TWMMouse& Message);
@@ -360,6 +381,7 @@ private:
   void FreeActionLink();
   friend class TWinControl;
   friend class TControlCanvas;
+  friend struct TDragTracker;
   friend class TSizeConstraints;
 };
 
@@ -383,3 +405,8 @@ void UpdateMouseControl(TControl* Control);
 TControl* MouseControl();
 // Clears every global reference to a control that is going away.
 void ControlDestroyed(TControl* Control);
+// The control being dragged or docked now, or nullptr; CancelDrag ends
+// that drag without a drop.
+TControl* DragControl();
+void CancelDrag();
+void DragControlDestroyed(TControl* Control);

@@ -90,6 +90,20 @@ using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& 
 using TConstrainedResizeEvent = std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, POINT MousePos, bool& Handled)>;
 
+class TControl;
+class TWinControl;
+class TObject;
+// Drag and dock events.
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
+using TDockOverEvent = std::function<void(TObject* Sender, TControl* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TControl* Source, int X, int Y)>;
+using TStartDockEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
+using TUnDockEvent = std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+using TGetSiteInfoEvent = std::function<void(TObject* Sender, TControl* DockClient, RECT& InfluenceRect, POINT MousePos, bool& CanDock)>;
+
 // Shift state from the MK_* flags of a mouse message.
 TShiftState KeysToShiftState(WORD Keys);
 // Shift state from the key data of a keyboard message (Alt) and the

@@ -1426,6 +1426,13 @@ void TWinControl::WndProc(TMessage& Message) {
     case WM_KILLFOCUS:
       if (FControlState.Contains(csFocusing)) return;
       break;
+    case WM_KEYDOWN:
+      // Escape ends a drag; other keys wait while one runs.
+      if (DragControl()) {
+        if (Message.WParam == VK_ESCAPE) CancelDrag();
+        return;
+      }
+      break;
     case WM_CANCELMODE: {
       TControl* Captured = GetCaptureControl();
       if (FHandle && ::GetCapture() == FHandle && Captured && Captured != this && Captured->FParent == this)
@@ -1533,6 +1540,8 @@ void TWinControl::DeclareProperties(TPropertyList& p) {
   p.Boolean("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true);
   p.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1);
   p.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false);
+  p.Event("OnDockDrop", &TWinControl::OnDockDrop);
+  p.Event("OnDockOver", &TWinControl::OnDockOver);
   p.Event("OnEnter", &TWinControl::OnEnter);
   p.Event("OnExit", &TWinControl::OnExit);
   p.Event("OnKeyDown", &TWinControl::OnKeyDown);
@@ -1540,5 +1549,7 @@ void TWinControl::DeclareProperties(TPropertyList& p) {
   p.Event("OnKeyUp", &TWinControl::OnKeyUp);
   p.Event("OnMouseWheel", &TWinControl::OnMouseWheel);
   p.Event("OnMouseWheelDown", &TWinControl::OnMouseWheelDown);
+  p.Event("OnGetSiteInfo", &TWinControl::OnGetSiteInfo);
   p.Event("OnMouseWheelUp", &TWinControl::OnMouseWheelUp);
+  p.Event("OnUnDock", &TWinControl::OnUnDock);
 }

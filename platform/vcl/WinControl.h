@@ -130,6 +130,10 @@ public:
   TMouseWheelEvent OnMouseWheel;
   TMouseWheelUpDownEvent OnMouseWheelDown;
   TMouseWheelUpDownEvent OnMouseWheelUp;
+  TDockOverEvent OnDockOver;
+  TDockDropEvent OnDockDrop;
+  TGetSiteInfoEvent OnGetSiteInfo;
+  TUnDockEvent OnUnDock;
 
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
@@ -189,6 +193,12 @@ protected:
   void SetZOrderPosition(TControl* Control, int Position);
   virtual void DoAddDockClient(TControl* Client, const RECT& ARect);
   virtual void DoRemoveDockClient(TControl* Client);
+  // Dock-site hooks while a control is dragged to dock: whether it may dock
+  // here, the feedback while over, the drop.
+  virtual void GetSiteInfo(TControl* Client, RECT& InfluenceRect, POINT MousePos, bool& CanDock);
+  virtual void DockOver(TControl* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DockDrop(TControl* Source, int X, int Y);
+  virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
   void DoDock(TWinControl* NewDockSite, RECT& ARect) override;
 
   void DoSetEnabled(bool Value) override;
@@ -266,6 +276,7 @@ private:
   friend LRESULT KxControlWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class TControl;
   friend class TCustomForm;
+  friend struct TDragTracker;
 };
 
 // The window procedure of every control window.
