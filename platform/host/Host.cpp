@@ -208,11 +208,21 @@ void HostShutdown() {
 }
 
 int HostRun() {
+  // A queue that never runs dry still shows its pictures and hears the
+  // window system about sixty times a second.
+  constexpr std::uint64_t kBusyFrameMs = 16;
+  std::uint64_t lastLook = GetTickCount64();
   MSG msg;
   BOOL result;
   while ((result = GetMessage(&msg, nullptr, 0, 0)) > 0) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
+    const std::uint64_t now = GetTickCount64();
+    if (g_host && now - lastLook >= kBusyFrameMs) {
+      lastLook = now;
+      g_host->flushAll();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
   }
   if (g_host) g_host->flushAll();
   return result == 0 ? static_cast<int>(msg.wParam) : -1;

@@ -277,3 +277,51 @@ TEST_F(HostTest, ASizableWindowTellsTheWindowSystemItsSizeLimits) {
   DestroyWindow(sizable);
   HostProcessEvents();
 }
+
+namespace {
+int g_busyPosts = 0;
+std::uint64_t g_flushedWhileBusy = 0;
+LRESULT busyProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_USER) {
+    if (++g_busyPosts == 1) {
+      // Draw once, then keep the queue busy for a while without ever
+      // letting it run dry.
+      HDC dc = GetDC(h);
+      RECT r{0, 0, 10, 10};
+      HBRUSH b = CreateSolidBrush(RGB(0, 255, 0));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+      ReleaseDC(h, dc);
+    }
+    const std::uint64_t start = GetTickCount64();
+    while (GetTickCount64() - start < 2) {
+    }
+    if (g_busyPosts < 40) {
+      PostMessage(h, WM_USER, 0, 0);
+    } else {
+      g_flushedWhileBusy = HostFlushedPixelCount(h);
+      PostQuitMessage(0);
+    }
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+}  // namespace
+
+TEST_F(HostTest, ABusyQueueStillReachesTheScreen) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = busyProc;
+  wc.lpszClassName = "KxBusyWindow";
+  RegisterClass(&wc);
+  HWND busy = CreateWindowEx(0, "KxBusyWindow", "Busy", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                             nullptr, nullptr, nullptr);
+  HostProcessEvents();
+  const std::uint64_t before = HostFlushedPixelCount(busy);
+  g_busyPosts = 0;
+  PostMessage(busy, WM_USER, 0, 0);
+  EXPECT_EQ(HostRun(), 0);
+  EXPECT_EQ(g_busyPosts, 40);
+  EXPECT_GE(g_flushedWhileBusy - before, 100u) << "the drawing was shown while the queue was busy";
+  DestroyWindow(busy);
+  HostProcessEvents();
+}
