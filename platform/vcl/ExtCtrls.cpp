@@ -88,8 +88,7 @@ void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
 }
 
 void TCustomPanel::AdjustClientRect(RECT& Rect) {
-  TCustomControl::AdjustClientRect(Rect);
-  InflateRect(&Rect, -FBorderWidth, -FBorderWidth);
+  TCustomControl::AdjustClientRect(Rect);  // keeps the border width out
   int Bevels = 0;
   if (FBevelOuter != bvNone) Bevels += FBevelWidth;
   if (FBevelInner != bvNone) Bevels += FBevelWidth;
