@@ -15,6 +15,7 @@
 #include "vcl/classes/TypInfo.h"
 #include "vcl/Control.h"
 #include "vcl/CustomControl.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/WinControl.h"
 #include "vcl/rtl/Lists.h"
 
@@ -296,6 +297,30 @@ public:
 
 protected:
   ~TKxGraphicControl() override = default;
+};
+
+class TKxLabelControl : public TCustomLabel {
+  KX_CLASS(TKxLabelControl, TCustomLabel)
+public:
+  explicit TKxLabelControl(TComponent* AOwner) : TCustomLabel(AOwner) {}
+  static void DeclareProperties(TPropertyList& p) { KxDeclareVersionProperty<TKxLabelControl>(p); }
+
+  std::string Version;
+
+protected:
+  ~TKxLabelControl() override = default;
+};
+
+class TKxButtonControl : public TButton {
+  KX_CLASS(TKxButtonControl, TButton)
+public:
+  explicit TKxButtonControl(TComponent* AOwner) : TButton(AOwner) {}
+  static void DeclareProperties(TPropertyList& p) { KxDeclareVersionProperty<TKxButtonControl>(p); }
+
+  std::string Version;
+
+protected:
+  ~TKxButtonControl() override = default;
 };
 
 // A bare control with nothing of its own.

@@ -19,6 +19,8 @@ const Base kBases[] = {
     {"TKxCustomControl", [](TComponent* o) { return new TKxCustomControl(o); }, TCustomControl::StaticClass()},
     {"TKxWinControl", [](TComponent* o) { return new TKxWinControl(o); }, TWinControl::StaticClass()},
     {"TKxGraphicControl", [](TComponent* o) { return new TKxGraphicControl(o); }, TGraphicControl::StaticClass()},
+    {"TKxLabelControl", [](TComponent* o) { return new TKxLabelControl(o); }, TCustomLabel::StaticClass()},
+    {"TKxButtonControl", [](TComponent* o) { return new TKxButtonControl(o); }, TButton::StaticClass()},
 };
 
 TEST(ControlBases, VersionIsEmptyPublishedAndNeverStored) {
