@@ -220,6 +220,10 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
+  if (scrollBarDispatchFilter(*msg)) {
+    collectGarbage();
+    return 0;
+  }
   if (msg->message == WM_TIMER && msg->lParam) {
     TIMERPROC proc = reinterpret_cast<TIMERPROC>(msg->lParam);
     if (!timerHasProc(msg->hwnd, msg->wParam, proc)) return 0;

@@ -148,6 +148,10 @@ LRESULT defaultHitTest(WindowObject* w, POINT screen) {
   return HTNOWHERE;
 }
 
+bool scrollBarDispatchFilter(const MSG& msg) {
+  return g_scrollBarHooks.dispatchFilter && g_scrollBarHooks.dispatchFilter(msg);
+}
+
 LRESULT scrollBarMouseHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                            bool* handled) {
   *handled = false;

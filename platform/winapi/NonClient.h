@@ -35,6 +35,11 @@ struct ScrollBarHooks {
   // handles it; returns true when it handled it and sets *result.
   std::function<bool(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)>
       mouse;
+  // Offered every message DispatchMessage is about to deliver; returns true
+  // when it took the message.  A bar that tracks a drag sets the capture on
+  // WM_NCLBUTTONDOWN and takes the captured mouse messages here until the
+  // button goes up, so no modal loop is needed.
+  std::function<bool(const MSG& msg)> dispatchFilter;
 };
 // Installs the hooks (empty functions: plain bars drawn in COLOR_SCROLLBAR).
 void SetScrollBarHooks(ScrollBarHooks hooks);

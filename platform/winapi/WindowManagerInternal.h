@@ -169,6 +169,7 @@ void computeClientRect(WindowObject* w, const RECT& windowRect, bool sendCalcSiz
                        const RECT* oldWindow, const RECT* oldClient, WINDOWPOS* pos);
 LRESULT defaultHitTest(WindowObject* w, POINT screen);
 LRESULT scrollBarMouseHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
+bool scrollBarDispatchFilter(const MSG& msg);
 
 // Input state used by several units.
 void windowGoingAway(WindowObject* w);  // focus, capture, tracking, timers

@@ -552,3 +552,35 @@ TEST(Focus, TheApplicationHearsWhenItGainsAndLosesActivationAsAWhole) {
   EXPECT_EQ(t.log(), (Log{"two:WM_ACTIVATE", "two:WM_ACTIVATEAPP", "one:WM_ACTIVATEAPP"}));
   EXPECT_EQ(GetFocus(), nullptr);
 }
+
+TEST(ScrollBarHooks, ADragTrackedThroughTheDispatchFilterNeedsNoModalLoop) {
+  TestWindows t;
+  HWND top = activeTop(t);
+  HWND list = t.create("list", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 100, 80, top);
+  std::vector<std::string> tracked;
+  ScrollBarHooks hooks;
+  hooks.mouse = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* result) {
+    if (m == WM_NCLBUTTONDOWN) SetCapture(h);
+    *result = 0;
+    return true;
+  };
+  hooks.dispatchFilter = [&](const MSG& msg) {
+    if (msg.hwnd != list || GetCapture() != list) return false;
+    if (msg.message == WM_MOUSEMOVE) tracked.push_back("move " + std::to_string(GET_Y_LPARAM(msg.lParam)));
+    if (msg.message == WM_LBUTTONUP) {
+      tracked.push_back("up");
+      ReleaseCapture();
+    }
+    return msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP;
+  };
+  SetScrollBarHooks(hooks);
+  t.record({WM_MOUSEMOVE, WM_LBUTTONUP});
+  SimulateMouseDown(MouseButton::Left, 200, 130);  // on the vertical bar
+  SimulateMouseMove(200, 150);
+  SimulateMouseUp(MouseButton::Left, 200, 150);
+  PumpMessages();
+  SetScrollBarHooks({});
+  EXPECT_EQ(tracked, (std::vector<std::string>{"move 40", "up"}));
+  EXPECT_TRUE(t.log().empty()) << "the window procedure saw none of the drag";
+  EXPECT_EQ(GetCapture(), nullptr);
+}
