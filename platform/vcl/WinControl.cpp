@@ -1210,7 +1210,21 @@ void TWinControl::CMCtl3DChanged(TMessage&) {
   }
 }
 
-void TWinControl::CMSysColorChange(TMessage& Message) { Broadcast(Message); }
+void TWinControl::WMSysColorChange(TMessage& Message) {
+  // The system tells top-level windows only: each window passes it on to
+  // its child windows, and every control hears CM_SYSCOLORCHANGE once.
+  DefaultHandler(Message);
+  for (TWinControl* Child : std::vector<TWinControl*>(FWinControls))
+    if (Child->FHandle) ::SendMessage(Child->FHandle, WM_SYSCOLORCHANGE, Message.WParam, Message.LParam);
+    else Child->Perform(CM_SYSCOLORCHANGE, 0, 0);
+  Perform(CM_SYSCOLORCHANGE, 0, 0);
+}
+
+void TWinControl::CMSysColorChange(TMessage& Message) {
+  for (TControl* Child : std::vector<TControl*>(FControls)) Child->Perform(CM_SYSCOLORCHANGE, 0, 0);
+  Invalidate();
+  DefaultHandler(Message);
+}
 
 void TWinControl::CMShowHintChanged(TMessage& Message) {
   DefaultHandler(Message);
@@ -1501,9 +1515,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_DOCKCLIENT: return CMDockClient(Message);
     case CM_UNDOCKCLIENT: return CMUnDockClient(Message);
     case CM_MOUSEWHEEL: return CMMouseWheel(Message.As<TCMMouseWheel>());
-    case WM_SYSCOLORCHANGE:
-      NotifyControls(CM_SYSCOLORCHANGE);
-      return DefaultHandler(Message);
+    case WM_SYSCOLORCHANGE: return WMSysColorChange(Message);
     default: return TControl::Dispatch(Message);
   }
 }

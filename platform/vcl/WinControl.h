@@ -242,6 +242,7 @@ protected:
   void CMCtl3DChanged(TMessage& Message);
   void CMBorderChanged(TMessage& Message);
   void CMSysColorChange(TMessage& Message);
+  void WMSysColorChange(TMessage& Message);
   void CMShowHintChanged(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
   void CMDockClient(TMessage& Message);

@@ -218,3 +218,46 @@ TEST(ShowControl, ShowAsksEveryParentOnTheWayUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the colour-change messages it gets.
+template <class Base>
+class TColourCounter : public Base {
+public:
+  using Base::Base;
+  int Wm = 0, Cm = 0;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_SYSCOLORCHANGE) ++Wm;
+    if (Message.Msg == CM_SYSCOLORCHANGE) ++Cm;
+    Base::Dispatch(Message);
+  }
+};
+class TColourWindow : public TColourCounter<TSolidWindow> {
+  KX_CLASS(TColourWindow, TSolidWindow)
+public:
+  using TColourCounter<TSolidWindow>::TColourCounter;
+};
+class TColourGraphic : public TColourCounter<TSolidGraphic> {
+  KX_CLASS(TColourGraphic, TSolidGraphic)
+public:
+  using TColourCounter<TSolidGraphic>::TColourCounter;
+};
+
+TEST_F(FormTest, SystemColourChangeReachesEveryControlOnce) {
+  auto* Panel = new TColourWindow(Form);
+  Panel->SetParent(Form);
+  auto* Inner = new TColourWindow(Form);
+  Inner->SetParent(Panel);
+  auto* Dot = new TColourGraphic(Form);
+  Dot->SetParent(Panel);
+  ShowForm();
+  ::SendMessage(Form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(Panel->Wm, 1);
+  EXPECT_EQ(Inner->Wm, 1);
+  EXPECT_EQ(Panel->Cm, 1);
+  EXPECT_EQ(Inner->Cm, 1);
+  EXPECT_EQ(Dot->Cm, 1);
+}
+
+}  // namespace
