@@ -492,3 +492,41 @@ TEST(WindowDC, LockWindowUpdateDrawsNothingUntilUnlockedAndThenRepaints) {
   PumpMessages();
   EXPECT_EQ(surfacePixel(top, 10, 10), kGreen);
 }
+
+TEST(NonClientPaint, AWindowDCDrawsTheFrameFromTheWindowsCornerAndCanSpareTheClient) {
+  TestWindows t;
+  HWND top = shownTop(t, "top", WS_CLIPCHILDREN);
+  HWND c = t.create("c", WS_CHILD | WS_VISIBLE, 20, 20, 40, 30, top, WS_EX_CLIENTEDGE);
+  t.handle(c, [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_NCPAINT) {
+      HDC dc = GetWindowDC(h);
+      RECT client;
+      GetClientRect(h, &client);
+      OffsetRect(&client, 2, 2);  // the client area inside the 2-pixel edge
+      ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+      RECT all{0, 0, 40, 30};
+      HBRUSH red = CreateSolidBrush(kRed);
+      FillRect(dc, &all, red);
+      DeleteObject(red);
+      ReleaseDC(h, dc);
+      return 0;
+    }
+    if (m == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      RECT r{0, 0, 100, 100};
+      HBRUSH green = CreateSolidBrush(kGreen);
+      FillRect(dc, &r, green);
+      DeleteObject(green);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    return std::nullopt;
+  });
+  PumpMessages();
+  RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  EXPECT_EQ(surfacePixel(top, 20, 20), kRed) << "the window DC starts at the window's corner";
+  EXPECT_EQ(surfacePixel(top, 59, 49), kRed);
+  EXPECT_EQ(surfacePixel(top, 22, 22), kGreen) << "the client area was spared";
+  EXPECT_EQ(surfacePixel(top, 61, 30), GetSysColor(COLOR_WINDOW)) << "nothing outside the window";
+}
