@@ -142,7 +142,7 @@ int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
   return n;
 }
 
-DWORD_PTR GetClassLongPtr(HWND hwnd, int index) {
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
   WindowObject* w = fromHandle(hwnd);
   if (!w || !w->cls) return 0;
   WindowClassInfo* cls = w->cls;
@@ -167,7 +167,7 @@ DWORD_PTR GetClassLongPtr(HWND hwnd, int index) {
   return 0;
 }
 
-DWORD_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
+ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
   WindowObject* w = fromHandle(hwnd);
   if (!w || !w->cls) return 0;
   DWORD_PTR old = GetClassLongPtr(hwnd, index);

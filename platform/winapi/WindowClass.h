@@ -63,8 +63,8 @@ inline constexpr int GCLP_WNDPROC = -24;
 inline constexpr int GCL_STYLE = -26;
 inline constexpr int GCW_ATOM = -32;
 
-DWORD_PTR GetClassLongPtr(HWND hwnd, int index);
-DWORD_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index);
+ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 inline DWORD GetClassLong(HWND hwnd, int index) { return static_cast<DWORD>(GetClassLongPtr(hwnd, index)); }
 inline DWORD SetClassLong(HWND hwnd, int index, LONG value) { return static_cast<DWORD>(SetClassLongPtr(hwnd, index, value)); }
 
