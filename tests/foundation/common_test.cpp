@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "foundation/KxCommon.h"
+#include "vcl/classes/ClassRegistry.h"
+#include "vcl/classes/Filer.h"
 #include "vcl/classes/TypInfo.h"
 
 namespace {
@@ -223,6 +225,28 @@ TEST(NotificationListenerProperties, PublishesComponentAndOnNotify) {
   const TPropInfo* onNotify = GetPropInfo(TKxNotificationListener::StaticClass(), "OnNotify");
   ASSERT_NE(onNotify, nullptr);
   EXPECT_EQ(onNotify->PropertyKind(), TPropertyKind::Event);
+}
+
+TEST(NotificationListenerProperties, TheWatchedComponentTravelsThroughFormFiles) {
+  RegisterClasses({TComponent::StaticClass(), TKxNotificationListener::StaticClass()});
+  const std::string form =
+      "object Root: TComponent\n"
+      "  object Watched: TComponent\n"
+      "  end\n"
+      "  object Listener: TKxNotificationListener\n"
+      "    Component = Watched\n"
+      "  end\n"
+      "end\n";
+  TComponent* root = ReadComponentFromString(form);
+  ASSERT_NE(root, nullptr);
+  auto* listener = static_cast<TKxNotificationListener*>(root->FindComponent("Listener"));
+  ASSERT_NE(listener, nullptr);
+  EXPECT_EQ(listener->GetComponent(), root->FindComponent("Watched"));
+  const std::string written = WriteComponentToString(root);
+  EXPECT_NE(written.find("Component = Watched"), std::string::npos) << written;
+  root->Free();
+  UnRegisterClass(TKxNotificationListener::StaticClass());
+  UnRegisterClass(TComponent::StaticClass());
 }
 
 TEST(SmoothingMode, SupersamplingFactors) {
