@@ -10,6 +10,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/graphics/kxpngimage.h"
+#include "winapi/gdi/GdiObjects.h"
 
 using namespace stdtest;
 using vcltest::Pump;
@@ -60,12 +61,50 @@ protected:
     for (int I = 0; I < 6; ++I) G->Canvas()->FillRect(RECT{4 + I, 2 + I, 5 + I, 14 - I});
     return G;
   }
+  void BuildGallery();
+  std::vector<TControl*> All;
+  std::vector<TSpeedButton*> Speeds;
+  TLabel* Yellow = nullptr;
+  TButton* Pressed = nullptr;
 };
 
 TEST_F(GalleryTest, EveryControlPaintsInEachState) {
+  BuildGallery();
+  // A label paints its background and its text; buttons and panels add
+  // the light and dark lines of their frames.
+  for (TControl* C : All)
+    EXPECT_GE(ColoursIn(C), dynamic_cast<TLabel*>(C) ? 2 : 3) << C->Caption() << " painted its face and text";
+  EXPECT_EQ(PixelAt(Yellow->Left() + 1, Yellow->Top() + 1), clYellow);
+  if (const char* File = std::getenv("KX_STDCTRLS_SHOT")) {
+    SaveForm(File);
+    SaveForm(std::string(File) + ".x3.png", 3);
+  }
+}
+
+TEST_F(GalleryTest, ThousandRepaintsInChangingStatesLeakNoGdiObjects) {
+  BuildGallery();
+  // The first rounds make the glyph frames that the buttons keep.
+  int Before = 0;
+  for (int I = 0; I < 1020; ++I) {
+    if (I == 20) Before = GdiLiveObjectTotal();
+    // New glyph frames, the latched pattern, owner-drawn and pressed faces.
+    Speeds[0]->SetEnabled(I % 2 == 0);
+    Speeds[1]->SetDown(I % 3 != 0);
+    if (I % 10 == 0) {
+      TBitmap* Glyph = ArrowGlyph();
+      Speeds[2]->SetGlyph(Glyph);
+      Glyph->Free();
+    }
+    SendMessage(Pressed->Handle(), BM_SETSTATE, I % 2, 0);
+    Form->Invalidate();
+    Pump();
+  }
+  EXPECT_EQ(GdiLiveObjectTotal(), Before);
+}
+
+void GalleryTest::BuildGallery() {
   Form->SetBounds(50, 50, 420, 300);
   Form->SetColor(clBtnFace);
-  std::vector<TControl*> All;
   auto Label = [&](const char* Caption, int X, int Y) {
     auto* L = new TLabel(Form);
     L->SetParent(Form);
@@ -76,7 +115,7 @@ TEST_F(GalleryTest, EveryControlPaintsInEachState) {
   };
   Label("&Plain label", 10, 10);
   Label("Disabled label", 10, 30)->SetEnabled(false);
-  TLabel* Yellow = Label("Opaque yellow", 10, 50);
+  Yellow = Label("Opaque yellow", 10, 50);
   Yellow->SetColor(clYellow);
   auto Button = [&](const char* Caption, int X, int Y) {
     auto* B = new TButton(Form);
@@ -89,7 +128,7 @@ TEST_F(GalleryTest, EveryControlPaintsInEachState) {
   TButton* Ok = Button("OK", 150, 10);
   Ok->SetDefault(true);
   Button("Cancel", 150, 40);
-  TButton* Pressed = Button("Pressed", 150, 70);
+  Pressed = Button("Pressed", 150, 70);
   Button("Disabled", 150, 100)->SetEnabled(false);
   TBitmap* Glyph = ArrowGlyph();
   auto Speed = [&](const char* Caption, int X, int Y, int Group) {
@@ -100,6 +139,7 @@ TEST_F(GalleryTest, EveryControlPaintsInEachState) {
     S->SetGlyph(Glyph);
     S->SetGroupIndex(Group);
     All.push_back(S);
+    Speeds.push_back(S);
     return S;
   };
   Speed("Up", 260, 10, 0);
@@ -130,15 +170,6 @@ TEST_F(GalleryTest, EveryControlPaintsInEachState) {
   SendMessage(Pressed->Handle(), BM_SETSTATE, TRUE, 0);
   MoveTo(Flat, 10, 10);
   Pump();
-  // A label paints its background and its text; buttons and panels add
-  // the light and dark lines of their frames.
-  for (TControl* C : All)
-    EXPECT_GE(ColoursIn(C), dynamic_cast<TLabel*>(C) ? 2 : 3) << C->Caption() << " painted its face and text";
-  EXPECT_EQ(PixelAt(Yellow->Left() + 1, Yellow->Top() + 1), clYellow);
-  if (const char* File = std::getenv("KX_STDCTRLS_SHOT")) {
-    SaveForm(File);
-    SaveForm(std::string(File) + ".x3.png", 3);
-  }
 }
 
 }  // namespace
