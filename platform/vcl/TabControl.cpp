@@ -63,8 +63,10 @@ void TTabStrings::InsertObject(int Index, const std::string& S, TObject* AObject
   if (Index < 0 || Index > Count()) Error(SListIndexError, Index);
   auto& Items = FControl->FItems;
   Items.insert(Items.begin() + Index, TCustomTabControl::TabItem{S, AObject});
-  // The selected tab stays selected when others come before it.
+  // The selected tab stays selected when others come before it; the first
+  // tab of an empty control becomes the selected one.
   if (FControl->FTabIndex >= Index) ++FControl->FTabIndex;
+  else if (Items.size() == 1) FControl->FTabIndex = 0;
   FControl->CMTabsChanged();
 }
 
@@ -286,7 +288,10 @@ void TCustomTabControl::InvalidateLayout() { FLayout.Valid = false; }
 
 const TCustomTabControl::Layout& TCustomTabControl::CurrentLayout() {
   // CanShowTab may answer differently at any time (a descendant decides),
-  // so its answers are part of what the layout depends on.
+  // so its answers are part of what the layout depends on, as is the size
+  // (the children are aligned on a resize before Resize runs).
+  const RECT Client = GetClientRect();
+  if (FLayout.Valid && (FLayout.Client.cx != Client.right || FLayout.Client.cy != Client.bottom)) FLayout.Valid = false;
   if (FLayout.Valid) {
     for (int I = 0; I < static_cast<int>(FItems.size()); ++I) {
       if (FLayout.Shown[I] != CanShowTab(I)) {
@@ -344,6 +349,7 @@ void TCustomTabControl::BuildLayout(Layout& L) {
   for (int I = 0; I < Count; ++I) L.Shown[I] = CanShowTab(I);
 
   const RECT Client = GetClientRect();
+  L.Client = SIZE{Client.right, Client.bottom};
   const int W = Client.right, H = Client.bottom;
   const bool Vert = Vertical();
   const int MainLength = Vert ? H : W;  // along the strip

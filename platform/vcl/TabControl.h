@@ -180,6 +180,7 @@ private:
   // The laid-out strip, in client coordinates.
   struct Layout {
     bool Valid = false;
+    SIZE Client{};                // the client size it was made for
     std::vector<bool> Shown;      // CanShowTab as laid out
     std::vector<RECT> Rects;      // empty for tabs not in the strip
     std::vector<int> Rows;        // row of each tab, -1 when not shown

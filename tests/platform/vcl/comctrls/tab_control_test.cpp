@@ -241,6 +241,46 @@ TEST_F(TabTest, EditingTabsUpdatesTheControl) {
   EXPECT_THROW(Tabs->Tabs()->Delete(0), EStringListError);
 }
 
+TEST_F(TabTest, TheFirstTabOfAnEmptyControlIsSelected) {
+  Tabs->Tabs()->Clear();
+  EXPECT_EQ(Tabs->TabIndex(), -1);
+  Tabs->Tabs()->Add("Only");
+  EXPECT_EQ(Tabs->TabIndex(), 0);
+  Tabs->Tabs()->Add("Second");
+  EXPECT_EQ(Tabs->TabIndex(), 0);
+  EXPECT_TRUE(Events.empty());
+}
+
+TEST_F(TabTest, FixedTabSizes) {
+  Tabs->SetTabWidth(80);
+  Tabs->SetTabHeight(30);
+  for (int I = 0; I < 3; ++I) {
+    const RECT R = Tabs->TabRect(I);
+    EXPECT_EQ(R.right - R.left, 80);
+    EXPECT_EQ(R.bottom - R.top, 30);
+  }
+  EXPECT_EQ(Tabs->DisplayRect().top, 2 + 30 + 4);
+}
+
+TEST_F(TabTest, ChildrenFollowTheDisplayAreaWhenTheControlResizes) {
+  auto* Page = new vcltest::TSolidWindow(Form);
+  Page->SetParent(Tabs);
+  Page->SetAlign(alClient);
+  Pump();
+  Tabs->SetBounds(10, 10, 200, 150);
+  Pump();
+  const RECT D = Tabs->DisplayRect();
+  EXPECT_EQ(D.right, 200 - 4);
+  EXPECT_EQ(Page->BoundsRect().right, D.right);
+  EXPECT_EQ(Page->BoundsRect().bottom, D.bottom);
+  // Rows that appear when the control narrows push the body down.
+  AddTabs(4);
+  Tabs->SetMultiLine(true);
+  Pump();
+  EXPECT_GT(Tabs->RowCount(), 1);
+  EXPECT_EQ(Page->Top(), Tabs->DisplayRect().top);
+}
+
 TEST_F(TabTest, CanShowTabLeavesTabsOut) {
   const RECT Second = Tabs->TabRect(1);
   Tabs->Hidden = {1};
