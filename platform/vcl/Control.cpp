@@ -39,6 +39,13 @@ TShiftState KeyDataToShiftState(LPARAM KeyData) {
 
 TSizeConstraints::TSizeConstraints(TControl* Control) : FControl(Control) {}
 
+void TSizeConstraints::DeclareProperties(TPropertyList& p) {
+  p.Integer("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0);
+  p.Integer("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0);
+  p.Integer("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0);
+  p.Integer("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0);
+}
+
 void TSizeConstraints::SetMaxHeight(int Value) {
   if (Value == FMaxHeight) return;
   FMaxHeight = Value;

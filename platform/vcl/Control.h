@@ -35,6 +35,7 @@ class TSizeConstraints : public TPersistent {
   KX_CLASS(TSizeConstraints, TPersistent)
 public:
   explicit TSizeConstraints(TControl* Control);
+  static void DeclareProperties(TPropertyList& p);
 
   int MaxHeight() const { return FMaxHeight; }
   int MaxWidth() const { return FMaxWidth; }

@@ -109,8 +109,18 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   Params.WindowClass.style |= CS_DBLCLKS;
 }
 
+void TCustomForm::SetClientSize(int AWidth, int AHeight) {
+  if (!FHandle) FPendingClientSize = SIZE{AWidth, AHeight};
+  TCustomControl::SetClientSize(AWidth, AHeight);
+}
+
 void TCustomForm::CreateWnd() {
   TCustomControl::CreateWnd();
+  if (FPendingClientSize.cx > 0 || FPendingClientSize.cy > 0) {
+    const SIZE Wanted = FPendingClientSize;
+    FPendingClientSize = SIZE{};
+    TCustomControl::SetClientSize(Wanted.cx > 0 ? Wanted.cx : ClientWidth(), Wanted.cy > 0 ? Wanted.cy : ClientHeight());
+  }
   if (FWindowState == wsMaximized) ::ShowWindow(FHandle, SW_MAXIMIZE);
 }
 

@@ -117,6 +117,9 @@ public:
   using TWinControl::DoKeyUp;
   POINT GetClientOrigin() const override;
   void UpdateControlState() override;
+  // Without a window the client size is kept and applied once the window
+  // (with its frame) exists.
+  void SetClientSize(int AWidth, int AHeight) override;
 
 protected:
   ~TCustomForm() override;
@@ -154,6 +157,7 @@ protected:
   bool FCreated = false;
   bool FCreating = false;
   bool FReadingForm = false;
+  SIZE FPendingClientSize{};
   int FFocusCount = 0;
 
 private:

@@ -169,3 +169,50 @@ TEST_F(FormFileTest, WritingTheFormGivesBackWhatDiffersFromTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form whose window has a sunken edge of its own (non-client pixels).
+class TEdgedForm : public TSampleForm {
+  KX_CLASS(TEdgedForm, TSampleForm)
+public:
+  using TSampleForm::TSampleForm;
+
+protected:
+  void CreateParams(TCreateParams& Params) override {
+    TSampleForm::CreateParams(Params);
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+  }
+};
+
+TEST_F(FormFileTest, ClientSizeFromTheFileHoldsOnceTheFramedWindowExists) {
+  std::string Text = SampleForm;
+  Text.replace(Text.find("TSampleForm"), 11, "TEdgedForm");
+  RegisterFormFile("TEdgedForm", Text);
+  RegisterClass(TEdgedForm::StaticClass());
+  Form = TCustomForm::Create<TEdgedForm>(nullptr);
+  UnregisterFormFile("TEdgedForm");
+  Form->Show();
+  Pump();
+  EXPECT_EQ(Form->ClientWidth(), 250);
+  EXPECT_EQ(Form->ClientHeight(), 150);
+  EXPECT_GT(Form->Width(), 250) << "the frame comes on top of the client area";
+  auto* Body = dynamic_cast<TControl*>(Form->FindComponent("Body"));
+  EXPECT_EQ(Body->BoundsRect(), (RECT{0, 40, 250, 150}));
+}
+
+TEST_F(FormFileTest, ConstraintsAreReadAsASubObject) {
+  std::string Text = SampleForm;
+  Text.insert(Text.find("    Align = alClient"), "    Constraints.MaxWidth = 200\n    Constraints.MinHeight = 30\n");
+  RegisterFormFile("TSampleForm", Text);
+  Form = TCustomForm::Create<TSampleForm>(nullptr);
+  auto* Body = dynamic_cast<TControl*>(Form->FindComponent("Body"));
+  EXPECT_EQ(Body->Constraints()->MaxWidth(), 200);
+  EXPECT_EQ(Body->Constraints()->MinHeight(), 30);
+  EXPECT_EQ(Body->Width(), 200);
+  const std::string Written = WriteComponentToString(Form);
+  EXPECT_NE(Written.find("Constraints.MaxWidth = 200"), std::string::npos) << Written;
+  EXPECT_EQ(Written.find("Constraints.MaxHeight"), std::string::npos) << Written;
+}
+
+}  // namespace
