@@ -1,6 +1,7 @@
 #include "vcl/TabControl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "vcl/Themes.h"
@@ -28,6 +29,80 @@ void FillColor(HDC DC, const RECT& R, TColor Color) {
   HBRUSH Brush = CreateSolidBrush(ColorToRGB(Color));
   FillRect(DC, &R, Brush);
   DeleteObject(Brush);
+}
+
+// A top-down 32-bit bitmap in its own DC, with its pixels at hand.
+class PixelBuffer {
+public:
+  PixelBuffer(int Width, int Height) : Width_(Width), Height_(Height), DC_(CreateCompatibleDC(nullptr)) {
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    void* Bits = nullptr;
+    Bitmap_ = CreateDIBSection(DC_, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    Bits_ = static_cast<std::uint32_t*>(Bits);
+    Old_ = SelectObject(DC_, Bitmap_);
+  }
+  ~PixelBuffer() {
+    SelectObject(DC_, Old_);
+    DeleteObject(Bitmap_);
+    DeleteDC(DC_);
+  }
+  PixelBuffer(const PixelBuffer&) = delete;
+  PixelBuffer& operator=(const PixelBuffer&) = delete;
+  HDC DC() const { return DC_; }
+  bool Valid() const { return Bits_ != nullptr; }
+  std::uint32_t& At(int X, int Y) { return Bits_[Y * Width_ + X]; }
+
+private:
+  int Width_, Height_;
+  HDC DC_;
+  HBITMAP Bitmap_ = nullptr;
+  HGDIOBJ Old_ = nullptr;
+  std::uint32_t* Bits_ = nullptr;
+};
+
+// Where pixel (U, V) of a tab drawn upright (U along the strip, V down from
+// its outer edge) lands in a tab of size W x H standing at Position.
+POINT OrientedPixel(TTabPosition Position, int U, int V, int W, int H) {
+  switch (Position) {
+    case tpTop: return POINT{U, V};
+    case tpBottom: return POINT{U, H - 1 - V};
+    case tpLeft: return POINT{V, U};
+    case tpRight: return POINT{W - 1 - V, U};
+  }
+  return POINT{U, V};
+}
+
+// The theme draws tabs standing on top of the body; a tab on another side
+// is drawn upright and turned into place, over what the DC shows there.
+void DrawOrientedThemeTab(HDC DC, const TThemedElementDetails& Details, const RECT& R, TTabPosition Position) {
+  if (Position == tpTop) {
+    ThemeServices()->DrawElement(DC, Details, R);
+    return;
+  }
+  const int W = R.right - R.left, H = R.bottom - R.top;
+  if (W <= 0 || H <= 0) return;
+  const bool Side = Position == tpLeft || Position == tpRight;
+  const int UprightW = Side ? H : W, UprightH = Side ? W : H;
+  PixelBuffer Placed(W, H), Upright(UprightW, UprightH);
+  if (!Placed.Valid() || !Upright.Valid()) return;
+  BitBlt(Placed.DC(), 0, 0, W, H, DC, R.left, R.top, SRCCOPY);
+  for (int V = 0; V < UprightH; ++V)
+    for (int U = 0; U < UprightW; ++U) {
+      const POINT P = OrientedPixel(Position, U, V, W, H);
+      Upright.At(U, V) = Placed.At(P.x, P.y);
+    }
+  ThemeServices()->DrawElement(Upright.DC(), Details, RECT{0, 0, UprightW, UprightH});
+  for (int V = 0; V < UprightH; ++V)
+    for (int U = 0; U < UprightW; ++U) {
+      const POINT P = OrientedPixel(Position, U, V, W, H);
+      Placed.At(P.x, P.y) = Upright.At(U, V);
+    }
+  BitBlt(DC, R.left, R.top, W, H, Placed.DC(), 0, 0, SRCCOPY);
 }
 
 }  // namespace
@@ -830,7 +905,7 @@ void TCustomTabControl::PaintTabFrame(HDC DC, const RECT& R, bool Active, bool H
     if (!Enabled()) Part = ttTabItemDisabled;
     else if (Active) Part = ttTabItemSelected;
     else if (Hot) Part = ttTabItemHot;
-    ThemeServices()->DrawElement(DC, ThemeServices()->GetElementDetails(Part), R);
+    DrawOrientedThemeTab(DC, ThemeServices()->GetElementDetails(Part), R, FTabPosition);
     return;
   }
   // Classic: light from the top left, the open side towards the body.

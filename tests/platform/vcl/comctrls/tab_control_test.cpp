@@ -178,6 +178,27 @@ TEST_P(TabPositionTest, DisplayRectIsInsideTheStripAndTheFrame) {
   Screenshot(std::string("tabs_") + GetParam().Name);
 }
 
+TEST_P(TabPositionTest, ThemedSelectedTabShowsItsMarkOnTheOuterSide) {
+  // The theme marks the selected tab with a warm line along its outer edge;
+  // tabs on the other sides are turned so that the line stays outside.
+  SetThemed(true);
+  Tabs->SetTabPosition(GetParam().Position);
+  Pump();
+  const RECT R = Tabs->TabRect(0);
+  const POINT C = Centre(R);
+  POINT Outer{}, Inner{};
+  switch (GetParam().Position) {
+    case tpTop: Outer = {C.x, R.top - 2}; Inner = {C.x, R.bottom - 2}; break;
+    case tpBottom: Outer = {C.x, R.bottom + 1}; Inner = {C.x, R.top + 1}; break;
+    case tpLeft: Outer = {R.left - 2, C.y}; Inner = {R.right - 2, C.y}; break;
+    case tpRight: Outer = {R.right + 1, C.y}; Inner = {R.left + 1, C.y}; break;
+  }
+  const COLORREF Mark = RGB(248, 179, 48);
+  EXPECT_EQ(ColorToRGB(Pixel(Tabs, Outer.x, Outer.y)), Mark);
+  EXPECT_NE(ColorToRGB(Pixel(Tabs, Inner.x, Inner.y)), Mark);
+  Screenshot(std::string("tabs_themed_") + GetParam().Name);
+}
+
 INSTANTIATE_TEST_SUITE_P(Positions, TabPositionTest,
                          ::testing::Values(PositionCase{tpTop, "top"}, PositionCase{tpBottom, "bottom"},
                                            PositionCase{tpLeft, "left"}, PositionCase{tpRight, "right"}),
