@@ -357,16 +357,6 @@ void TCustomHeaderControl::SectionEndDrag() {
 
 // --- Mouse ------------------------------------------------------------------------------------
 
-void TCustomHeaderControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TWinControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TCustomHeaderControl::MouseMove(TShiftState Shift, int X, int Y) { TWinControl::MouseMove(Shift, X, Y); }
-
-void TCustomHeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TWinControl::MouseUp(Button, Shift, X, Y);
-}
-
 void TCustomHeaderControl::MouseLeave() {
   TWinControl::MouseLeave();
   SetHotIndex(-1);

@@ -175,9 +175,6 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void PaintWindow(HDC DC) override;
   void Resize() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseLeave() override;
 
 private:

@@ -785,18 +785,6 @@ void TCustomTabControl::SetHotTab(int Index) {
   Invalidate();
 }
 
-void TCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TWinControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
-  TWinControl::MouseMove(Shift, X, Y);
-}
-
-void TCustomTabControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TWinControl::MouseUp(Button, Shift, X, Y);
-}
-
 void TCustomTabControl::MouseLeave() {
   TWinControl::MouseLeave();
   SetHotTab(-1);
@@ -1010,7 +998,6 @@ void TCustomTabControl::PaintTabContent(HDC DC, int Index, RECT R, bool Active, 
   RECT TextRect{X, R.top, R.right, R.bottom};
   DrawText(DC, Text.c_str(), static_cast<int>(Text.size()), &TextRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
   SelectObject(DC, OldFont);
-  (void)Active;
 }
 
 void TCustomTabControl::PaintArrows(HDC DC) {

@@ -164,9 +164,6 @@ protected:
   void PaintWindow(HDC DC) override;
   void Resize() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseLeave() override;
 
 private:
