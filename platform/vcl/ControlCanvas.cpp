@@ -7,9 +7,10 @@
 #include <vector>
 
 namespace {
+// Never destroyed: forms freed while the library unloads still use it.
 std::vector<TControlCanvas*>& CanvasesWithDC() {
-  static std::vector<TControlCanvas*> list;
-  return list;
+  static auto* list = new std::vector<TControlCanvas*>;
+  return *list;
 }
 }  // namespace
 

@@ -11,8 +11,8 @@ struct CaseInsensitiveLess {
   bool operator()(const std::string& A, const std::string& B) const { return CompareText(A, B) < 0; }
 };
 std::map<std::string, std::string, CaseInsensitiveLess>& FormFiles() {
-  static std::map<std::string, std::string, CaseInsensitiveLess> files;
-  return files;
+  static auto* files = new std::map<std::string, std::string, CaseInsensitiveLess>;
+  return *files;
 }
 }  // namespace
 

@@ -14,14 +14,16 @@ struct ButtonState {
   HFONT Font = nullptr;
 };
 
+// Never destroyed: windows destroyed while the library unloads still use
+// them.
 std::unordered_map<HWND, ButtonState>& Buttons() {
-  static std::unordered_map<HWND, ButtonState> map;
-  return map;
+  static auto* map = new std::unordered_map<HWND, ButtonState>;
+  return *map;
 }
 
 std::unordered_map<HWND, HFONT>& StaticFonts() {
-  static std::unordered_map<HWND, HFONT> map;
-  return map;
+  static auto* map = new std::unordered_map<HWND, HFONT>;
+  return *map;
 }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }

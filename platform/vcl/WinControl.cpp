@@ -17,9 +17,10 @@ namespace {
 // Window handles and their controls.  A window made by CreateWnd is bound
 // on its first message, before CreateWindowEx returns, through the control
 // that is being created.
+// Never destroyed: forms freed while the library unloads still use it.
 std::unordered_map<HWND, TWinControl*>& ControlsByHandle() {
-  static std::unordered_map<HWND, TWinControl*> map;
-  return map;
+  static auto* map = new std::unordered_map<HWND, TWinControl*>;
+  return *map;
 }
 TWinControl* gCreationControl = nullptr;
 
