@@ -805,12 +805,8 @@ void TWinControl::ReadState(TReader* Reader) {
 }
 
 void TWinControl::SetParent(TWinControl* AParent) {
-  if (FParent == AParent) return;
-  if (AParent && FHandle && AParent->HandleAllocated()) {
-    // Move the window over instead of re-making it.
-    TControl::SetParent(AParent);
-    return;
-  }
+  // The window is made again under the new parent: RemoveControl destroys
+  // it and the new parent makes it once it shows.
   TControl::SetParent(AParent);
 }
 
