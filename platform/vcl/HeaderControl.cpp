@@ -25,6 +25,12 @@ void FillColor(HDC DC, const RECT& R, TColor Color) {
   DeleteObject(Brush);
 }
 
+// The section at Index, or nullptr while it is still being made: the
+// collection reports a new item from the item's base constructor.
+THeaderSection* BuiltSection(TCollection* Sections, int Index) {
+  return dynamic_cast<THeaderSection*>(Sections->Items(Index));
+}
+
 }  // namespace
 
 // --- THeaderSection ----------------------------------------------------------------
@@ -97,9 +103,9 @@ int THeaderSection::Left() const {
   int X = 0;
   if (TCollection* Owner = Collection()) {
     for (int I = 0; I < Owner->Count(); ++I) {
-      auto* Section = static_cast<THeaderSection*>(Owner->Items(I));
+      THeaderSection* Section = BuiltSection(Owner, I);
       if (Section == this) break;
-      X += Section->FWidth;
+      if (Section) X += Section->FWidth;
     }
   }
   return X;
@@ -190,7 +196,12 @@ void TCustomHeaderControl::Loaded() {
 
 void TCustomHeaderControl::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FImages) SetImages(nullptr);
+  // The list may be past its own destructor by now: let it go without
+  // calling it (it has already dropped its change links).
+  if (Operation == opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    Invalidate();
+  }
 }
 
 void TCustomHeaderControl::SetImages(TCustomImageList* Value) {
@@ -239,7 +250,8 @@ void TCustomHeaderControl::DistributeAutoSizeWidth() {
   std::vector<THeaderSection*> Auto;
   int Fixed = 0;
   for (int I = 0; I < FSections->Count(); ++I) {
-    THeaderSection* Section = FSections->Items(I);
+    THeaderSection* Section = BuiltSection(FSections, I);
+    if (!Section) continue;
     if (Section->AutoSize()) Auto.push_back(Section);
     else Fixed += Section->Width();
   }

@@ -226,7 +226,12 @@ void TCustomTabControl::Loaded() {
 
 void TCustomTabControl::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FImages) SetImages(nullptr);
+  // The list may be past its own destructor by now: let it go without
+  // calling it (it has already dropped its change links).
+  if (Operation == opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    TabsChanged();
+  }
 }
 
 void TCustomTabControl::SetTabIndex(int Value) {

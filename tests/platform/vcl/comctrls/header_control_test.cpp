@@ -283,6 +283,29 @@ TEST_F(HeaderTest, DragReorderMovesTheSectionUnlessVetoed) {
   EXPECT_EQ(Second->Left(), 0);
 }
 
+TEST_F(HeaderTest, SectionImagesComeFromTheImageList) {
+  auto* Images = new TImageList(Form);
+  Images->SetSize(8, 8);
+  for (TColor C : {clRed, clBlue}) {
+    TBitmap* Cell = new TBitmap(8, 8);
+    Cell->Canvas()->Brush()->SetColor(C);
+    Cell->Canvas()->FillRect(TRect{0, 0, 8, 8});
+    Images->Add(Cell, nullptr);
+    Cell->Free();
+  }
+  Header->SetImages(Images);
+  Second->SetImageIndex(1);
+  Pump();
+  const int Middle = Header->ClientHeight() / 2;
+  EXPECT_EQ(Pixel(Header, 100 + 6 + 3, Middle), clBlue) << "at the section's left, inside the padding";
+  EXPECT_NE(Pixel(Header, 6 + 3, Middle), clRed) << "no image index, no image";
+  Images->Free();
+  EXPECT_EQ(Header->Images(), nullptr);
+  Header->Invalidate();
+  Pump();
+  EXPECT_NE(Pixel(Header, 100 + 6 + 3, Middle), clBlue);
+}
+
 TEST_F(HeaderTest, HitTestMessageReportsSectionsAndEdges) {
   struct Case {
     POINT Pt;
