@@ -215,6 +215,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
+      // A window with a bar that can scroll turns the wheel into scroll
+      // requests; otherwise the parent is asked.
+      if (ScrollBarWheel(hwnd, message, wParam, lParam)) return 0;
+      return bubbleToParent(w, message, wParam, lParam);
     case WM_CONTEXTMENU:
       return bubbleToParent(w, message, wParam, lParam);
     case WM_WINDOWPOSCHANGED:

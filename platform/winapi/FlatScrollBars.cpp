@@ -24,6 +24,8 @@ HRESULT UninitializeFlatSB(HWND hwnd) {
     s.buttonSize = s.thumbSize = s.barSize = 0;
     s.background = kDefaultBackground;
   }
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RedrawBar(hwnd, SB_BOTH);
   return S_OK;
 }
@@ -60,6 +62,10 @@ BOOL FlatSB_SetScrollProp(HWND hwnd, UINT index, INT_PTR value, BOOL redraw) {
         (value < FSB_REGULAR_MODE || value > FSB_FLAT_MODE))
       return FALSE;
     *field = static_cast<int>(value);
+    // A new bar thickness changes the frame and the client area.
+    if (index == WSB_PROP_CXVSCROLL || index == WSB_PROP_CYHSCROLL)
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
     return FALSE;
   }

@@ -41,14 +41,21 @@ RECT deflate(RECT r, const RECT& by) {
 }
 
 // Lays out frame and bars inside `window` (any coordinates).
-void layoutInside(const RECT& window, DWORD style, DWORD exStyle, bool topLevel,
+// The thickness of a window's bars: what the scroll-bar module says (a flat
+// bar may be given its own size), else the system metric.
+int barThickness(HWND hwnd, int bar, int metric) {
+  int size = g_scrollBarHooks.thickness && hwnd ? g_scrollBarHooks.thickness(hwnd, bar) : 0;
+  return size > 0 ? size : GetSystemMetrics(metric);
+}
+
+void layoutInside(HWND hwnd, const RECT& window, DWORD style, DWORD exStyle, bool topLevel,
                   NonClientLayout& out) {
   out.window = window;
   out.frameInner = deflate(window, frameWidthsFor(style, exStyle, topLevel));
   RECT client = out.frameInner;
   out.vScroll = out.hScroll = out.sizeBox = RECT{};
-  const int cxV = GetSystemMetrics(SM_CXVSCROLL);
-  const int cyH = GetSystemMetrics(SM_CYHSCROLL);
+  const int cxV = barThickness(hwnd, SB_VERT, SM_CXVSCROLL);
+  const int cyH = barThickness(hwnd, SB_HORZ, SM_CYHSCROLL);
   const bool hasV = (style & WS_VSCROLL) && client.right - client.left >= cxV;
   const bool hasH = (style & WS_HSCROLL) && client.bottom - client.top >= cyH;
   if (hasV) client.right -= cxV;
@@ -93,13 +100,13 @@ RECT frameWidths(const WindowObject* w) { return frameWidthsFor(w->style, w->exS
 
 RECT defaultClientRect(const WindowObject* w, const RECT& window) {
   NonClientLayout layout;
-  layoutInside(window, w->style, w->exStyle, isTopLevel(w), layout);
+  layoutInside(w->handle, window, w->style, w->exStyle, isTopLevel(w), layout);
   return layout.client;
 }
 
 NonClientLayout layoutOf(const WindowObject* w) {
   NonClientLayout layout;
-  layoutInside(RECT{0, 0, w->width(), w->height()}, w->style, w->exStyle, isTopLevel(w), layout);
+  layoutInside(w->handle, RECT{0, 0, w->width(), w->height()}, w->style, w->exStyle, isTopLevel(w), layout);
   layout.client = w->client;  // what WM_NCCALCSIZE settled
   return layout;
 }
@@ -178,6 +185,10 @@ RECT NonClientFrameWidths(HWND hwnd) {
 }
 
 void SetScrollBarHooks(ScrollBarHooks hooks) { g_scrollBarHooks = std::move(hooks); }
+
+bool ScrollBarWheel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return g_scrollBarHooks.wheel && g_scrollBarHooks.wheel(hwnd, message, wParam, lParam);
+}
 
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
   if (!rect) return FALSE;

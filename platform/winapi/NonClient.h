@@ -40,7 +40,16 @@ struct ScrollBarHooks {
   // WM_NCLBUTTONDOWN and takes the captured mouse messages here until the
   // button goes up, so no modal loop is needed.
   std::function<bool(const MSG& msg)> dispatchFilter;
+  // The thickness of bar SB_HORZ or SB_VERT of `hwnd`; 0 for the system
+  // metric.
+  std::function<int(HWND hwnd, int bar)> thickness;
+  // Offered WM_MOUSEWHEEL / WM_MOUSEHWHEEL that reach DefWindowProc; returns
+  // true when the window's bar scrolled (the message then stops there).
+  std::function<bool(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)> wheel;
 };
+
+// What DefWindowProc asks the scroll-bar module about a wheel message.
+bool ScrollBarWheel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Installs the hooks (empty functions: plain bars drawn in COLOR_SCROLLBAR).
 void SetScrollBarHooks(ScrollBarHooks hooks);
 

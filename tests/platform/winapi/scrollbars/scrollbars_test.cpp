@@ -211,3 +211,45 @@ TEST_F(ScrollBarWindow, FlatPropertiesNeedInitializationAndShapeTheBar) {
   EXPECT_EQ(UninitializeFlatSB(hwnd), S_OK);
   EXPECT_FALSE(FlatSB_GetScrollProp(hwnd, WSB_PROP_VSTYLE, &value));
 }
+
+TEST_F(ScrollBarWindow, FlatBarThicknessShapesTheFrame) {
+  RECT before;
+  GetClientRect(hwnd, &before);
+  ASSERT_TRUE(InitializeFlatSB(hwnd));
+  ASSERT_TRUE(FlatSB_SetScrollProp(hwnd, WSB_PROP_CXVSCROLL, 25, TRUE));
+  RECT after;
+  GetClientRect(hwnd, &after);
+  EXPECT_EQ(before.right - after.right, 25 - GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(after.bottom, before.bottom);
+  UninitializeFlatSB(hwnd);
+  GetClientRect(hwnd, &after);
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(ScrollBarWindow, TheWheelScrollsLinesOfTheVerticalBar) {
+  SetVertical(500, 101, 200);
+  RECT w;
+  GetWindowRect(hwnd, &w);
+  SimulateMouseWheel(-120, w.left + 20, w.top + 20);  // one notch towards the user
+  PumpMessages();
+  ASSERT_EQ(requests.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(requests[i].code, SB_LINEDOWN);
+  EXPECT_EQ(requests[3].code, SB_ENDSCROLL);
+  requests.clear();
+  SimulateMouseWheel(60, w.left + 20, w.top + 20);  // half a notch does nothing yet
+  PumpMessages();
+  EXPECT_TRUE(requests.empty());
+  SimulateMouseWheel(60, w.left + 20, w.top + 20);
+  PumpMessages();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].code, SB_LINEUP);
+}
+
+TEST_F(ScrollBarWindow, TheWheelPassesOnWhenNothingScrolls) {
+  SetVertical(0, 151, 0);  // hidden: nothing to scroll
+  RECT w;
+  GetWindowRect(hwnd, &w);
+  SimulateMouseWheel(-120, w.left + 20, w.top + 20);
+  PumpMessages();
+  EXPECT_TRUE(requests.empty());
+}
