@@ -70,7 +70,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 
 TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
   auto* Control = new TWinControl(nullptr);
-  Control->FParentWindow = ParentWindow;
+  Control->SetParentWindow(ParentWindow);
   return Control;
 }
 

@@ -273,3 +273,29 @@ TEST_F(FormTest, PaintToDrawsTheControlAndItsChildrenIntoAnotherDC) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT ForeignProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST(CreateParented, AControlLivesInsideAWindowThatIsNoControl) {
+  WNDCLASS Class{};
+  Class.lpfnWndProc = ForeignProc;
+  Class.lpszClassName = "ForeignHost";
+  RegisterClass(&Class);
+  HWND Host = CreateWindowEx(0, "ForeignHost", "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 50, 50, 200, 100,
+                             nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(Host, nullptr);
+  TWinControl* Control = TWinControl::CreateParented(Host);
+  ASSERT_TRUE(Control->HandleAllocated()) << "visible from the start, it shows at once";
+  Control->SetBounds(10, 10, 50, 30);
+  EXPECT_EQ(::GetParent(Control->HandleIfAllocated()), Host);
+  EXPECT_TRUE(Control->Showing());
+  EXPECT_EQ(Control->ClientOrigin(), (POINT{60, 60}));
+  Control->Free();
+  DestroyWindow(Host);
+}
+
+}  // namespace
