@@ -119,7 +119,7 @@ std::string TTabStrings::Get(int Index) const {
 void TTabStrings::Put(int Index, const std::string& S) {
   if (Index < 0 || Index >= Count()) Error(SListIndexError, Index);
   FControl->FItems[Index].Text = S;
-  FControl->CMTabsChanged();
+  FControl->TabsEdited();
 }
 
 TObject* TTabStrings::GetObject(int Index) const {
@@ -142,7 +142,7 @@ void TTabStrings::InsertObject(int Index, const std::string& S, TObject* AObject
   // tab of an empty control becomes the selected one.
   if (FControl->FTabIndex >= Index) ++FControl->FTabIndex;
   else if (Items.size() == 1) FControl->FTabIndex = 0;
-  FControl->CMTabsChanged();
+  FControl->TabsEdited();
 }
 
 void TTabStrings::Delete(int Index) {
@@ -152,7 +152,7 @@ void TTabStrings::Delete(int Index) {
   if (FControl->FTabIndex == Index) FControl->FTabIndex = -1;
   else if (FControl->FTabIndex > Index) --FControl->FTabIndex;
   if (FControl->FHotTab >= Count()) FControl->FHotTab = -1;
-  FControl->CMTabsChanged();
+  FControl->TabsEdited();
 }
 
 void TTabStrings::Clear() {
@@ -160,7 +160,7 @@ void TTabStrings::Clear() {
   FControl->FTabIndex = -1;
   FControl->FHotTab = -1;
   FControl->FFirstVisible = 0;
-  FControl->CMTabsChanged();
+  FControl->TabsEdited();
 }
 
 void TTabStrings::Move(int CurIndex, int NewIndex) {
@@ -173,12 +173,12 @@ void TTabStrings::Move(int CurIndex, int NewIndex) {
   Items.erase(Items.begin() + CurIndex);
   Items.insert(Items.begin() + NewIndex, Moving);
   if (WasSelected) FControl->FTabIndex = NewIndex;
-  FControl->CMTabsChanged();
+  FControl->TabsEdited();
 }
 
 void TTabStrings::SetUpdateState(bool Updating) {
   FControl->FUpdating += Updating ? 1 : -1;
-  if (!Updating) FControl->CMTabsChanged();
+  if (!Updating) FControl->TabsEdited();
 }
 
 // --- TCustomTabControl: life and properties ------------------------------------------
@@ -351,7 +351,7 @@ void TCustomTabControl::DrawTab(int TabIndex, const TRect& Rect, bool Active) {
 
 // --- Layout ---------------------------------------------------------------------------------------
 
-void TCustomTabControl::CMTabsChanged() {
+void TCustomTabControl::TabsEdited() {
   if (FUpdating > 0) return;
   TabsChanged();
 }
@@ -425,7 +425,6 @@ void TCustomTabControl::BuildLayout(Layout& L) {
   L.Valid = true;
   L.Shown.resize(Count);
   L.Rects.assign(Count, RECT{});
-  L.Rows.assign(Count, -1);
   for (int I = 0; I < Count; ++I) L.Shown[I] = CanShowTab(I);
 
   const RECT Client = GetClientRect();
@@ -558,7 +557,6 @@ void TCustomTabControl::BuildLayout(Layout& L) {
       Top = StripEnd - Thickness - Distance * Step;
     }
     for (int I : Lines[K]) {
-      L.Rows[I] = K;
       if (Offsets[I] < 0) continue;
       RECT N{Offsets[I], Top, Offsets[I] + Widths[I], Top + Thickness};
       L.Rects[I] = MapRect(FTabPosition, N, W, H);
@@ -1138,7 +1136,7 @@ void TCustomTabControl::TCMSetItem(TMessage& Message) {
     if (Item->dwStateMask & TCIS_HIGHLIGHTED) FItems[Index].Highlighted = (Item->dwState & TCIS_HIGHLIGHTED) != 0;
     if (Item->dwStateMask & TCIS_BUTTONPRESSED) FItems[Index].Selected = (Item->dwState & TCIS_BUTTONPRESSED) != 0;
   }
-  CMTabsChanged();
+  TabsEdited();
   Message.Result = TRUE;
 }
 

@@ -180,7 +180,6 @@ private:
     SIZE Client{};                // the client size it was made for
     std::vector<bool> Shown;      // CanShowTab as laid out
     std::vector<RECT> Rects;      // empty for tabs not in the strip
-    std::vector<int> Rows;        // row of each tab, -1 when not shown
     int RowCount = 0;
     RECT Strip{};                 // the band the tabs take
     RECT Body{};                  // the framed body (or the area of the pages)
@@ -220,7 +219,8 @@ private:
   void WMTimer(TMessage& Message);
   void CMDialogKey(TMessage& Message);
   void CMFontChanged(TMessage& Message);
-  void CMTabsChanged();
+  // After an edit of Tabs (not while the list is being updated).
+  void TabsEdited();
   void TCMHitTest(TMessage& Message);
   void TCMHighlightItem(TMessage& Message);
   void TCMGetItemRect(TMessage& Message);
