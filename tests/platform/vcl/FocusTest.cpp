@@ -157,3 +157,43 @@ TEST_F(FocusTest, ShowingAFormFocusesItsFirstTabStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes Ctrl+Tab as a dialog key (as a page control does).
+class TCtrlTabTaker : public TSolidWindow {
+  KX_CLASS(TCtrlTabTaker, TSolidWindow)
+public:
+  using TSolidWindow::TSolidWindow;
+  int Taken = 0;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_TAB && ::GetKeyState(VK_CONTROL) < 0) {
+      ++Taken;
+      Message.Result = 1;
+      return;
+    }
+    TSolidWindow::Dispatch(Message);
+  }
+};
+
+TEST_F(FocusTest, CtrlTabIsOfferedToTheControlsAsADialogKey) {
+  auto* Panel = new TSolidWindow(Form);
+  Panel->SetBounds(10, 10, 200, 100);
+  Panel->SetParent(Form);
+  auto* Taker = new TCtrlTabTaker(Form);
+  Taker->SetBounds(5, 5, 100, 50);
+  Taker->SetParent(Panel);
+  TSolidWindow* A = Add(Panel, "A", 120);
+  Add(Form, "B", 220);
+  ShowForm();
+  A->SetFocus();
+  Pump();
+  SimulateKeyDown(VK_CONTROL);
+  Key(VK_TAB);
+  SimulateKeyUp(VK_CONTROL);
+  Pump();
+  EXPECT_EQ(Taker->Taken, 1);
+  EXPECT_TRUE(A->Focused()) << "Ctrl+Tab does not move the focus like Tab";
+}
+
+}  // namespace
