@@ -1,6 +1,7 @@
 #include "vcl/ExtCtrls.h"
 
 #include "vcl/StdCtrls.h"
+#include "vcl/Themes.h"
 
 #include "vcl/classes/ClassRegistry.h"
 #include "winapi/Windows.h"
@@ -87,6 +88,12 @@ void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
   Realign();
 }
 
+void TCustomPanel::SetParentBackground(bool Value) {
+  if (Value) FControlStyle.Exclude(csOpaque);
+  else FControlStyle.Include(csOpaque);
+  TCustomControl::SetParentBackground(Value);
+}
+
 void TCustomPanel::AdjustClientRect(RECT& Rect) {
   TCustomControl::AdjustClientRect(Rect);  // keeps the border width out
   int Bevels = 0;
@@ -116,9 +123,13 @@ void TCustomPanel::Paint() {
     BevelColors(FBevelInner, Top, Bottom);
     Frame3D(C, R, Top, Bottom, FBevelWidth);
   }
-  C->Brush()->SetColor(Color());
-  C->Brush()->SetStyle(bsSolid);
-  C->FillRect(R);
+  // With themes a panel on its parent's background lets it show through
+  // (the erase painted it).
+  if (!ThemeServices()->ThemesEnabled() || !ParentBackground()) {
+    C->Brush()->SetColor(Color());
+    C->Brush()->SetStyle(bsSolid);
+    C->FillRect(R);
+  }
   const std::string Text = Caption();
   if (Text.empty()) return;
   C->Brush()->SetStyle(bsClear);

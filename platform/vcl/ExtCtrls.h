@@ -37,6 +37,10 @@ public:
   bool FullRepaint() const { return FFullRepaint; }
   void SetFullRepaint(bool Value) { FFullRepaint = Value; }
 
+  // A panel on its parent's background is not opaque, so that the
+  // background is erased under it.
+  void SetParentBackground(bool Value) override;
+
   // The area inside the border width and both bevels.
   void AdjustClientRect(RECT& Rect) override;
   void Dispatch(TMessage& Message) override;

@@ -3,6 +3,7 @@
 #include "StdCtrlsTestSupport.h"
 
 #include "vcl/ExtCtrls.h"
+#include "vcl/Themes.h"
 #include "vcl/classes/Filer.h"
 
 using namespace stdtest;
@@ -89,6 +90,29 @@ TEST_F(PanelTest, RaisedAndLoweredBevelPixels) {
   EXPECT_TRUE(Same(PixelAt(40, 46), clBtnHighlight));
   EXPECT_TRUE(Same(PixelAt(14, 14), clBtnFace));
   EXPECT_EQ(PixelAt(70, 30), clWhite);
+}
+
+TEST_F(PanelTest, ParentBackgroundShowsThroughOnlyWithThemes) {
+  const bool WereEnabled = ThemeServices()->ThemesEnabled();
+  ThemeServices()->SetThemesEnabled(false);
+  Form->SetColor(clWhite);
+  TPanel* P = NewPanel(10, 10, 60, 40);
+  P->SetParentBackground(true);
+  ShowForm();
+  const TColor Classic = PixelAt(40, 30);
+  ThemeServices()->SetThemesEnabled(true);
+  P->Invalidate();
+  Pump();
+  const TColor Themed = PixelAt(40, 30);
+  const TColor Edge = PixelAt(10, 10);
+  P->SetParentBackground(false);
+  Pump();
+  const TColor Own = PixelAt(40, 30);
+  ThemeServices()->SetThemesEnabled(WereEnabled);
+  EXPECT_TRUE(Same(Classic, clBtnFace)) << "without themes the panel fills itself";
+  EXPECT_EQ(Themed, clWhite) << "the parent's background shows through";
+  EXPECT_TRUE(Same(Edge, clBtnHighlight)) << "the bevel is still drawn";
+  EXPECT_TRUE(Same(Own, clBtnFace)) << "without ParentBackground the panel fills itself";
 }
 
 TEST_F(PanelTest, Frame3DDrawsNestedFramesAndShrinksTheRectangle) {
