@@ -181,14 +181,6 @@ TCustomHeaderControl::~TCustomHeaderControl() {
 
 THeaderSections* TCustomHeaderControl::CreateSections() { return new THeaderSections(this); }
 
-void TCustomHeaderControl::CreateParams(TCreateParams& Params) {
-  TWinControl::CreateParams(Params);
-  if (FStyle == hsButtons) Params.Style |= HDS_BUTTONS;
-  if (FHotTrack) Params.Style |= HDS_HOTTRACK;
-  if (FDragReorder) Params.Style |= HDS_DRAGDROP;
-  if (FFullDrag) Params.Style |= HDS_FULLDRAG;
-}
-
 void TCustomHeaderControl::Loaded() {
   TWinControl::Loaded();
   DistributeAutoSizeWidth();

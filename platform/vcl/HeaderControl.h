@@ -172,7 +172,6 @@ protected:
   virtual bool SectionDrag(THeaderSection* FromSection, THeaderSection* ToSection);
   virtual void SectionEndDrag();
 
-  void CreateParams(TCreateParams& Params) override;
   void PaintWindow(HDC DC) override;
   void Resize() override;
   void MouseLeave() override;

@@ -204,19 +204,8 @@ TCustomTabControl::~TCustomTabControl() {
 
 void TCustomTabControl::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
-  static constexpr DWORD Styles[] = {TCS_TABS, TCS_BUTTONS, TCS_BUTTONS | TCS_FLATBUTTONS};
-  Params.Style |= WS_CLIPCHILDREN | Styles[FStyle];
-  if (FMultiLine) Params.Style |= TCS_MULTILINE;
-  if (FMultiSelect) Params.Style |= TCS_MULTISELECT;
-  if (FOwnerDraw) Params.Style |= TCS_OWNERDRAWFIXED;
-  if (FRaggedRight) Params.Style |= TCS_RAGGEDRIGHT;
-  if (FScrollOpposite) Params.Style |= TCS_SCROLLOPPOSITE;
-  if (FHotTrack) Params.Style |= TCS_HOTTRACK;
-  if (FTabWidth > 0) Params.Style |= TCS_FIXEDWIDTH;
-  if (FTabPosition == tpBottom || FTabPosition == tpRight) Params.Style |= TCS_BOTTOM;
-  if (Vertical()) Params.Style |= TCS_VERTICAL | TCS_MULTILINE;
-  // Only the strip needs repainting on a resize.
-  Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+  // The pages are children; the strip and the frame paint around them.
+  Params.Style |= WS_CLIPCHILDREN;
 }
 
 void TCustomTabControl::Loaded() {

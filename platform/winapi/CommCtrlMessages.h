@@ -29,22 +29,6 @@ inline constexpr UINT TCM_GETITEM = TCM_GETITEMA;
 inline constexpr UINT TCM_SETITEM = TCM_SETITEMA;
 inline constexpr UINT TCM_INSERTITEM = TCM_INSERTITEMA;
 
-// Window styles.
-inline constexpr DWORD TCS_SCROLLOPPOSITE = 0x0001;
-inline constexpr DWORD TCS_BOTTOM = 0x0002;
-inline constexpr DWORD TCS_RIGHT = 0x0002;
-inline constexpr DWORD TCS_MULTISELECT = 0x0004;
-inline constexpr DWORD TCS_FLATBUTTONS = 0x0008;
-inline constexpr DWORD TCS_HOTTRACK = 0x0040;
-inline constexpr DWORD TCS_VERTICAL = 0x0080;
-inline constexpr DWORD TCS_TABS = 0x0000;
-inline constexpr DWORD TCS_BUTTONS = 0x0100;
-inline constexpr DWORD TCS_SINGLELINE = 0x0000;
-inline constexpr DWORD TCS_MULTILINE = 0x0200;
-inline constexpr DWORD TCS_FIXEDWIDTH = 0x0400;
-inline constexpr DWORD TCS_RAGGEDRIGHT = 0x0800;
-inline constexpr DWORD TCS_OWNERDRAWFIXED = 0x2000;
-
 // TCITEM masks and states.
 inline constexpr UINT TCIF_TEXT = 0x0001;
 inline constexpr UINT TCIF_IMAGE = 0x0002;
@@ -86,12 +70,6 @@ inline constexpr UINT HDM_FIRST = 0x1200;
 inline constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
 inline constexpr UINT HDM_HITTEST = HDM_FIRST + 6;
 inline constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
-
-// Window styles.
-inline constexpr DWORD HDS_BUTTONS = 0x0002;
-inline constexpr DWORD HDS_HOTTRACK = 0x0004;
-inline constexpr DWORD HDS_DRAGDROP = 0x0040;
-inline constexpr DWORD HDS_FULLDRAG = 0x0080;
 
 // HDM_HITTEST results.
 inline constexpr UINT HHT_NOWHERE = 0x0001;
