@@ -198,3 +198,36 @@ TEST_F(HintTest, ApplicationHintFollowsTheLongHintUnderTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shortens its own hint pause through CM_HINTSHOWPAUSE.
+class TQuickHint : public TSolidGraphic {
+  KX_CLASS(TQuickHint, TSolidGraphic)
+public:
+  using TSolidGraphic::TSolidGraphic;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == CM_HINTSHOWPAUSE) {
+      *reinterpret_cast<int*>(Message.LParam) = 100;
+      return;
+    }
+    TSolidGraphic::Dispatch(Message);
+  }
+};
+
+TEST_F(HintTest, TheControlMayChangeThePauseBeforeItsHint) {
+  auto* Quick = new TQuickHint(Form);
+  Quick->SetBounds(20, 100, 60, 30);
+  Quick->SetHint("Quick");
+  Quick->SetShowHint(true);
+  Quick->SetParent(Form);
+  Pump();
+  MoveTo(Quick, 5, 5);
+  AdvanceClock(99);
+  EXPECT_FALSE(HintVisible());
+  AdvanceClock(1);
+  EXPECT_TRUE(HintVisible());
+  EXPECT_EQ(HintText(), "Quick");
+}
+
+}  // namespace
