@@ -290,7 +290,7 @@ void TApplication::ActivateHint(POINT CursorPos) {
   if (!FHintControl) return;
   THintInfo HintInfo;
   HintInfo.HintControl = FHintControl;
-  HintInfo.HintWindowClass = THintWindow::StaticClass();
+  HintInfo.HintWindowClass = FHintWindow ? FHintWindow->ClassType() : THintWindow::StaticClass();
   HintInfo.HintPos = POINT{CursorPos.x, CursorPos.y + ::GetSystemMetrics(SM_CYCURSOR)};
   HintInfo.HintMaxWidth = Screen ? Screen->Width() : ::GetSystemMetrics(SM_CXSCREEN);
   HintInfo.HintColor = FHintColor;
@@ -303,7 +303,17 @@ void TApplication::ActivateHint(POINT CursorPos) {
   if (CanShow && OnShowHint) OnShowHint(HintInfo.HintStr, CanShow, HintInfo);
   FHintActive = CanShow && FHintControl;
   if (FHintActive && !HintInfo.HintStr.empty()) {
-    if (!FHintWindow) FHintWindow = FHintWindowFactory ? FHintWindowFactory(this) : new THintWindow(this);
+    // The control may ask for another hint window class.
+    if (FHintWindow && HintInfo.HintWindowClass && FHintWindow->ClassType() != HintInfo.HintWindowClass &&
+        HintInfo.HintWindowClass->InheritsFrom(THintWindow::StaticClass()) && HintInfo.HintWindowClass->create)
+      FreeAndNil(FHintWindow);
+    if (!FHintWindow) {
+      if (HintInfo.HintWindowClass && HintInfo.HintWindowClass != THintWindow::StaticClass() &&
+          HintInfo.HintWindowClass->InheritsFrom(THintWindow::StaticClass()) && HintInfo.HintWindowClass->create)
+        FHintWindow = static_cast<THintWindow*>(HintInfo.HintWindowClass->create(this));
+      else
+        FHintWindow = FHintWindowFactory ? FHintWindowFactory(this) : new THintWindow(this);
+    }
     FHintWindow->SetColor(HintInfo.HintColor);
     RECT R = FHintWindow->CalcHintRect(HintInfo.HintMaxWidth, HintInfo.HintStr, HintInfo.HintData);
     R = RECT{R.left + HintInfo.HintPos.x, R.top + HintInfo.HintPos.y, R.right + HintInfo.HintPos.x,

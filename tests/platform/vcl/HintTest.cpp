@@ -231,3 +231,22 @@ TEST_F(HintTest, TheControlMayChangeThePauseBeforeItsHint) {
 }
 
 }  // namespace
+
+namespace {
+
+class TFancyHintWindow : public THintWindow {
+  KX_CLASS(TFancyHintWindow, THintWindow)
+public:
+  using THintWindow::THintWindow;
+};
+
+TEST_F(HintTest, TheControlMayAskForAnotherHintWindowClass) {
+  Target->Change = [](THintInfo& Info) { Info.HintWindowClass = TFancyHintWindow::StaticClass(); };
+  MoveTo(Target, 10, 10);
+  AdvanceClock(Application->HintPause());
+  ASSERT_TRUE(HintVisible());
+  EXPECT_STREQ(Application->HintWindow()->ClassName(), "TFancyHintWindow");
+  EXPECT_EQ(HintText(), "Short");
+}
+
+}  // namespace
