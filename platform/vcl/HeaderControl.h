@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "vcl/AlignmentTypes.h"
+#include "vcl/Alignment.h"
 #include "vcl/ControlCanvas.h"
 #include "vcl/ImgList.h"
 #include "vcl/WinControl.h"
