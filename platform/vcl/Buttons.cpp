@@ -38,20 +38,23 @@ TSpeedButton::~TSpeedButton() {
 // ---- Properties ---------------------------------------------------------------------
 
 void TSpeedButton::SetGlyph(TBitmap* Value) {
-  if (Value) FGlyph->Assign(Value);
-  else FGlyph->SetSize(0, 0);
-  GlyphChanged(FGlyph);
-}
-
-void TSpeedButton::GlyphChanged(TObject*) {
-  InvalidateGlyphFrames();
-  // A strip of square frames tells its frame count by itself, as the
-  // framework's glyph does.
+  if (Value != FGlyph) {
+    if (Value) FGlyph->Assign(Value);
+    else FGlyph->SetSize(0, 0);
+  }
+  // A strip of square frames tells its frame count, as the framework's
+  // glyph does (more than four square frames count as one picture).
   const int W = FGlyph->Width(), H = FGlyph->Height();
   if (H > 0 && W % H == 0) {
     const int N = W / H;
-    FNumGlyphs = N >= 1 && N <= 4 ? N : 1;
+    SetNumGlyphs(N >= 1 && N <= 4 ? N : 1);
   }
+  GlyphChanged(FGlyph);
+}
+
+// The glyph changed (assigned or drawn on): its frames are made again.
+void TSpeedButton::GlyphChanged(TObject*) {
+  InvalidateGlyphFrames();
   Invalidate();
 }
 
@@ -142,11 +145,10 @@ void TSpeedButton::InvalidateGlyphFrames() {
 TBitmap* TSpeedButton::GlyphFrame(TButtonState State) {
   const int W = FNumGlyphs > 0 ? FGlyph->Width() / FNumGlyphs : 0, H = FGlyph->Height();
   if (W <= 0 || H <= 0) return nullptr;
-  TBitmap*& Frame = FFrames[State];
-  if (Frame) return Frame;
+  if (FFrames[State]) return FFrames[State];
   TCanvas* Source = FGlyph->Canvas();
-  const TColor Key = Source->Pixels(0, H - 1);
-  Frame = new TBitmap(W, H);
+  const TColor Key = static_cast<TColor>(FGlyph->TransparentColor() & 0xFFFFFF);
+  auto* Frame = new TBitmap(W, H);
   Frame->SetPixelFormat(pf32bit);
   TCanvas* Target = Frame->Canvas();
   const int Index = static_cast<int>(State);
@@ -163,18 +165,21 @@ TBitmap* TSpeedButton::GlyphFrame(TButtonState State) {
     Target->Brush()->SetColor(Back);
     Target->FillRect(RECT{0, 0, W, H});
     auto Drawn = [&](int X, int Y) {
-      const TColor C = Source->Pixels(X, Y);
-      return C != Key && ColorToRGB(C) != ColorToRGB(clWhite);
+      const COLORREF C = ColorToRGB(Source->Pixels(X, Y));
+      return C != ColorToRGB(Key) && C != ColorToRGB(clWhite);
     };
-    for (int Y = 0; Y < H; ++Y)
-      for (int X = 0; X < W; ++X)
-        if (Drawn(X, Y) && X + 1 < W && Y + 1 < H) Target->SetPixels(X + 1, Y + 1, clBtnHighlight);
+    for (int Y = 0; Y + 1 < H; ++Y)
+      for (int X = 0; X + 1 < W; ++X)
+        if (Drawn(X, Y)) Target->SetPixels(X + 1, Y + 1, clBtnHighlight);
     for (int Y = 0; Y < H; ++Y)
       for (int X = 0; X < W; ++X)
         if (Drawn(X, Y)) Target->SetPixels(X, Y, clBtnShadow);
     Frame->SetTransparentColor(Back);
   }
   Frame->SetTransparent(true);
+  // Stored only when complete: reading the glyph must not find a frame half made.
+  if (FFrames[State]) FFrames[State]->Free();
+  FFrames[State] = Frame;
   return Frame;
 }
 

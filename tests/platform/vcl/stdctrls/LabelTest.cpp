@@ -105,6 +105,13 @@ TEST_F(LabelTest, FontChangeRefits) {
   EXPECT_EQ(L->Width(), Measure(L, "Grow").cx);
 }
 
+TEST_F(LabelTest, FitsWithoutAParentThroughTheScreenDC) {
+  auto* L = new TLabel(Form);
+  L->SetCaption("Alone");
+  EXPECT_EQ(L->Width(), Measure(L, "Alone").cx);
+  EXPECT_EQ(L->Height(), Measure(L, "Alone").cy);
+}
+
 TEST_F(LabelTest, WithoutAutoSizeTheBoundsStay) {
   TLabel* L = NewLabel("");
   L->SetAutoSize(false);

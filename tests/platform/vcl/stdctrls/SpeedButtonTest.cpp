@@ -134,8 +134,27 @@ TEST_F(SpeedButtonTest, NumGlyphsComesFromASquareStrip) {
   EXPECT_EQ(B->NumGlyphs(), 1);
   B->SetNumGlyphs(7);
   EXPECT_EQ(B->NumGlyphs(), 4);
+  // A count set by hand stays when the glyph is drawn on.
+  B->SetGlyph(Strip);
+  B->SetNumGlyphs(2);
+  B->Glyph()->Canvas()->SetPixels(5, 5, clBlack);
+  EXPECT_EQ(B->NumGlyphs(), 2);
   Strip->Free();
   Square->Free();
+}
+
+TEST_F(SpeedButtonTest, DrawingOnTheGlyphShowsAtTheNextPaint) {
+  Form->SetColor(clWhite);
+  TSpeedButton* B = NewButton(10, 10);
+  TBitmap* Strip = FourFrameStrip();
+  B->SetGlyph(Strip);
+  Strip->Free();
+  ShowForm();
+  EXPECT_EQ(PixelAt(25, 23), clRed);
+  B->Glyph()->Canvas()->Brush()->SetColor(clNavy);
+  B->Glyph()->Canvas()->FillRect(RECT{0, 0, 10, 9});
+  Pump();
+  EXPECT_EQ(PixelAt(25, 23), clNavy);
 }
 
 TEST_F(SpeedButtonTest, EachStateShowsItsFrameOfTheStrip) {
