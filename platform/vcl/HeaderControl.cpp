@@ -6,6 +6,7 @@
 #include "vcl/Screen.h"
 #include "vcl/Themes.h"
 #include "winapi/CommCtrlMessages.h"
+#include "vcl/classes/ClassRegistry.h"
 #include "winapi/Windows.h"
 
 namespace {
@@ -682,3 +683,11 @@ void THeaderControl::DeclareProperties(TPropertyList& p) {
   p.Event("OnSectionResize", &TCustomHeaderControl::OnSectionResize);
   p.Event("OnSectionTrack", &TCustomHeaderControl::OnSectionTrack);
 }
+
+namespace {
+// Form files name this class.
+const bool HeaderControlRegistered = [] {
+  RegisterClass(THeaderControl::StaticClass());
+  return true;
+}();
+}  // namespace

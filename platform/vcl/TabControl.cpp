@@ -6,6 +6,7 @@
 
 #include "vcl/Themes.h"
 #include "vcl/rtl/RTLConsts.h"
+#include "vcl/classes/ClassRegistry.h"
 #include "winapi/Windows.h"
 
 namespace {
@@ -1279,3 +1280,11 @@ void TTabControl::DeclareProperties(TPropertyList& p) {
   p.Event("OnDrawTab", &TCustomTabControl::OnDrawTab);
   p.Event("OnGetImageIndex", &TCustomTabControl::OnGetImageIndex);
 }
+
+namespace {
+// Form files name this class.
+const bool TabControlRegistered = [] {
+  RegisterClass(TTabControl::StaticClass());
+  return true;
+}();
+}  // namespace
