@@ -94,7 +94,11 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   Params.Style &= ~(WS_CHILD | WS_CLIPSIBLINGS);
   Params.ExStyle &= ~WS_EX_CONTROLPARENT;
   Params.WndParent = FParentWindow;
-  if (FParent) Params.Style |= WS_CHILD | WS_CLIPSIBLINGS;
+  if (FParent) {
+    // Docked or placed inside another control: a child window there.
+    Params.Style |= WS_CHILD | WS_CLIPSIBLINGS;
+    Params.WndParent = FParent->Handle();
+  }
   Params.Style |= WS_CLIPCHILDREN;
   switch (FBorderStyle) {
     case bsNone: Params.Style |= WS_POPUP; break;

@@ -805,9 +805,13 @@ void TWinControl::ReadState(TReader* Reader) {
 }
 
 void TWinControl::SetParent(TWinControl* AParent) {
+  if (FParent == AParent) return;
   // The window is made again under the new parent: RemoveControl destroys
-  // it and the new parent makes it once it shows.
+  // a child window, and a top-level window (a form being docked) goes here.
+  if (FHandle && !FParent && AParent) DestroyHandle();
   TControl::SetParent(AParent);
+  // A form that leaves its parent shows again as a window of its own.
+  if (!AParent && !IsDestroying()) UpdateControlState();
 }
 
 // --- Text ---------------------------------------------------------------------------------------------

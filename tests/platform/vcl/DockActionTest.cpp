@@ -215,3 +215,41 @@ TEST_F(ActionTest, UpdateActionsRunsTheOnUpdateOfLinkedActions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, AFormDocksIntoASiteAndFloatsOutAgain) {
+  auto* Site = new TRecordingSite(Form);
+  Site->SetName("Site");
+  Site->SetBounds(10, 10, 200, 150);
+  Site->SetDockSite(true);
+  Site->SetParent(Form);
+  ShowForm();
+  TCustomForm* Tool = TCustomForm::Create<TForm>(nullptr);
+  Tool->SetName("Tool");
+  Tool->SetCaption("Tool window");
+  Tool->SetBounds(400, 300, 120, 80);
+  auto* Inside = new TSolidGraphic(Tool);
+  Inside->SetParent(Tool);
+  Tool->Show();
+  Pump();
+  ASSERT_EQ(::GetParent(Tool->Handle()), nullptr);
+  EXPECT_TRUE(Tool->ManualDock(Site));
+  Pump();
+  EXPECT_EQ(Tool->Parent(), Site);
+  EXPECT_EQ(::GetParent(Tool->Handle()), Site->Handle());
+  EXPECT_TRUE(GetWindowLongPtr(Tool->Handle(), GWL_STYLE) & WS_CHILD);
+  EXPECT_TRUE(Tool->Showing());
+  EXPECT_EQ(Tool->Caption(), "Tool window");
+  EXPECT_EQ(Inside->Parent(), Tool);
+  EXPECT_TRUE(Tool->ManualDock(nullptr));
+  Pump();
+  EXPECT_EQ(Tool->Parent(), nullptr);
+  EXPECT_EQ(::GetParent(Tool->Handle()), nullptr);
+  EXPECT_FALSE(GetWindowLongPtr(Tool->Handle(), GWL_STYLE) & WS_CHILD);
+  EXPECT_TRUE(Tool->Showing());
+  EXPECT_EQ(Join(Site->Events), "dock Tool, undock Tool");
+  Tool->Free();
+}
+
+}  // namespace
