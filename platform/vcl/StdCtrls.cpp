@@ -16,11 +16,12 @@ class TModalResultStore : public TComponent {
   KX_CLASS(TModalResultStore, TComponent)
 public:
   TModalResultStore() : TComponent(nullptr) {}
-  std::unordered_map<TCustomForm*, TModalResult> Results;
+  // Keyed as components: a form being destroyed is no TCustomForm any more.
+  std::unordered_map<const TComponent*, TModalResult> Results;
 
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) Results.erase(static_cast<TCustomForm*>(AComponent));
+    if (Operation == opRemove) Results.erase(AComponent);
   }
 };
 
