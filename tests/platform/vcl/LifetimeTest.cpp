@@ -299,3 +299,31 @@ TEST(CreateParented, AControlLivesInsideAWindowThatIsNoControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel borrowed from another form lives in its new parent until the
+// form that owns it goes.
+TEST_F(FormTest, APanelTakenFromAnotherFormShowsHereAndGoesWithItsOwner) {
+  auto* Sheet = new TSolidWindow(Form);
+  Sheet->SetBounds(10, 10, 200, 150);
+  Sheet->SetParent(Form);
+  ShowForm();
+  TCustomForm* Other = TCustomForm::Create<TForm>(Form);
+  auto* Panel = new TSolidWindow(Other);
+  Panel->SetName("Borrowed");
+  Panel->Fill = clFuchsia;
+  Panel->SetParent(Other);
+  Panel->SetParent(Sheet);
+  Panel->SetAlign(alClient);
+  Pump();
+  EXPECT_EQ(Panel->BoundsRect(), (RECT{0, 0, 200, 150}));
+  EXPECT_TRUE(Panel->Showing()) << "its owner is not showing, its parent is";
+  EXPECT_EQ(PixelAt(50, 50), clFuchsia);
+  Other->Free();
+  EXPECT_EQ(Sheet->ControlCount(), 0);
+  Pump();
+  EXPECT_EQ(PixelAt(50, 50), clRed) << "the sheet shows again";
+}
+
+}  // namespace
