@@ -608,13 +608,19 @@ TEST_F(TabTest, PaintsAlsoWhenADescendantSendsWmPaintPastIt) {
 
 TEST_F(TabTest, PaintingLeaksNoGdiObjects) {
   AddTabs(6);
-  Pump();
-  const int Before = GdiLiveObjectTotal();
-  for (int I = 0; I < 200; ++I) {
-    Tabs->Invalidate();
-    Pump();
+  for (bool Themed : {false, true}) {
+    SetThemed(Themed);
+    for (TTabPosition Position : {tpTop, tpLeft}) {
+      Tabs->SetTabPosition(Position);
+      Pump();
+      const int Before = GdiLiveObjectTotal();
+      for (int I = 0; I < 100; ++I) {
+        Tabs->Invalidate();
+        Pump();
+      }
+      EXPECT_EQ(GdiLiveObjectTotal(), Before) << (Themed ? "themed " : "classic ") << Position;
+    }
   }
-  EXPECT_EQ(GdiLiveObjectTotal(), Before);
 }
 
 TEST_F(TabTest, PublishedTabsComeBeforeTabIndex) {
