@@ -4,6 +4,7 @@
 #include "StdCtrlsTestSupport.h"
 
 #include "vcl/StdCtrls.h"
+#include "vcl/classes/ActnList.h"
 
 using namespace stdtest;
 using vcltest::Pump;
@@ -234,6 +235,27 @@ TEST_F(ButtonTest, ClickWithoutModalResultLeavesTheFormsNone) {
   B->Click();
   EXPECT_EQ(GetFormModalResult(Form), mrNone);
   EXPECT_EQ(Clicks.size(), 1u);
+}
+
+TEST_F(ButtonTest, AClickExecutesTheAction) {
+  vcltest::TSolidWindow* Other = NewOther();
+  auto* Act = new TAction(Form);
+  int Executed = 0;
+  Act->SetOnExecute([&](TObject*) { ++Executed; });
+  Act->SetCaption("From action");
+  auto* B = new TButton(Form);
+  B->SetParent(Form);
+  B->SetBounds(10, 10, 90, 25);
+  B->SetAction(Act);
+  EXPECT_EQ(B->Caption(), "From action");
+  ShowForm();
+  Other->SetFocus();
+  const POINT P = At(B, 20, 10);
+  SimulateClick(MouseButton::Left, P.x, P.y);
+  Pump();
+  EXPECT_EQ(Executed, 1);
+  Act->SetEnabled(false);
+  EXPECT_FALSE(B->Enabled()) << "the action's state reaches the button";
 }
 
 // ---- Owner drawing -------------------------------------------------------------

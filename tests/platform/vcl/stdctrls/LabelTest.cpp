@@ -240,6 +240,37 @@ TEST_F(LabelTest, FreeingTheFocusControlClearsIt) {
   EXPECT_EQ(L->Perform(CM_DIALOGCHAR, 'G', 0), 0);
 }
 
+// A label that shows other text than its caption and marks its drawing,
+// as the library's labels do through these hooks.
+class TShoutLabel : public TCustomLabel {
+  KX_CLASS(TShoutLabel, TCustomLabel)
+public:
+  explicit TShoutLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
+  int Measures = 0, Draws = 0;
+
+protected:
+  std::string GetLabelText() override { return Caption() + Caption(); }
+  void DoDrawText(RECT& R, int Flags) override {
+    ++((Flags & DT_CALCRECT) ? Measures : Draws);
+    TCustomLabel::DoDrawText(R, Flags);
+  }
+};
+
+TEST_F(LabelTest, DescendantsMeasureAndDrawThroughTheirHooks) {
+  auto* L = new TShoutLabel(Form);
+  L->SetParent(Form);
+  L->SetCaption("Ab");
+  EXPECT_EQ(L->Width(), Measure(L, "AbAb").cx) << "auto-size measures GetLabelText";
+  EXPECT_GT(L->Measures, 0);
+  ShowForm();
+  EXPECT_GT(L->Draws, 0) << "Paint draws through DoDrawText";
+  L->SetLayout(tlCenter);
+  const int Before = L->Measures;
+  L->Invalidate();
+  Pump();
+  EXPECT_GT(L->Measures, Before) << "a centred layout measures first";
+}
+
 TEST_F(LabelTest, IsAccelTable) {
   struct Case {
     WORD Key;
