@@ -342,6 +342,7 @@ void TCustomTabControl::DrawTab(int TabIndex, const TRect& Rect, bool Active) {
 // --- Layout ---------------------------------------------------------------------------------------
 
 void TCustomTabControl::TabsEdited() {
+  InvalidateLayout();
   if (FUpdating > 0) return;
   TabsChanged();
 }
@@ -361,7 +362,9 @@ const TCustomTabControl::Layout& TCustomTabControl::CurrentLayout() {
   // so its answers are part of what the layout depends on, as is the size
   // (the children are aligned on a resize before Resize runs).
   const RECT Client = GetClientRect();
-  if (FLayout.Valid && (FLayout.Client.cx != Client.right || FLayout.Client.cy != Client.bottom)) FLayout.Valid = false;
+  if (FLayout.Valid && (FLayout.Client.cx != Client.right || FLayout.Client.cy != Client.bottom ||
+                        FLayout.Shown.size() != FItems.size()))
+    FLayout.Valid = false;
   if (FLayout.Valid) {
     for (int I = 0; I < static_cast<int>(FItems.size()); ++I) {
       if (FLayout.Shown[I] != CanShowTab(I)) {

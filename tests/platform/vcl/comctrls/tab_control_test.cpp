@@ -262,6 +262,18 @@ TEST_F(TabTest, EditingTabsUpdatesTheControl) {
   EXPECT_THROW(Tabs->Tabs()->Delete(0), EStringListError);
 }
 
+TEST_F(TabTest, TabsEditedInsideAnUpdateAreLaidOutOnDemand) {
+  Tabs->Tabs()->BeginUpdate();
+  Tabs->Tabs()->Add("Fourth");
+  Tabs->Tabs()->Add("Fifth");
+  EXPECT_FALSE(IsEmptyRect(Tabs->TabRect(4))) << "asking during the update sees the new tabs";
+  Tabs->Tabs()->Delete(0);
+  Tabs->Tabs()->EndUpdate();
+  EXPECT_EQ(Tabs->Tabs()->Count(), 4);
+  EXPECT_EQ(Tabs->TabRect(0).left, 2);
+  EXPECT_TRUE(IsEmptyRect(Tabs->TabRect(4)));
+}
+
 TEST_F(TabTest, TheFirstTabOfAnEmptyControlIsSelected) {
   Tabs->Tabs()->Clear();
   EXPECT_EQ(Tabs->TabIndex(), -1);
