@@ -149,6 +149,14 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
+void TControl::SetName(const std::string& NewName) {
+  const auto* OwnerControl = dynamic_cast<const TControl*>(Owner());
+  const bool ChangeText = FControlStyle.Contains(csSetCaption) && !IsLoading() && Name() == GetText() &&
+                          !(OwnerControl && OwnerControl->IsLoading());
+  TComponent::SetName(NewName);
+  if (ChangeText) SetText(NewName);
+}
+
 void TControl::SetParentComponent(TComponent* Value) {
   if (auto* WinParent = dynamic_cast<TWinControl*>(Value)) SetParent(WinParent);
 }

@@ -238,6 +238,9 @@ public:
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // A control whose caption still equals its name (csSetCaption) takes the
+  // new name as its caption.
+  void SetName(const std::string& NewName) override;
   // Stored tests of the published properties: a value that comes from the
   // parent or the action is not written.
   bool IsColorStored() const { return !FParentColor; }

@@ -261,3 +261,25 @@ TEST_F(FormTest, SystemColourChangeReachesEveryControlOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetCaptionStyle, ANewNameBecomesTheCaptionWhileTheyAreEqual) {
+  auto* C = new TSolidGraphic(nullptr);
+  C->SetName("First");
+  EXPECT_EQ(C->Caption(), "First");
+  C->SetName("Second");
+  EXPECT_EQ(C->Caption(), "Second");
+  C->SetCaption("Own text");
+  C->SetName("Third");
+  EXPECT_EQ(C->Caption(), "Own text");
+  C->Free();
+  auto* NoCaption = new TSolidGraphic(nullptr);
+  TControlStyle Style = NoCaption->ControlStyle();
+  NoCaption->SetControlStyle(Style.Exclude(csSetCaption));
+  NoCaption->SetName("Named");
+  EXPECT_EQ(NoCaption->Caption(), "");
+  NoCaption->Free();
+}
+
+}  // namespace
