@@ -4,6 +4,7 @@
 #include "StdCtrlsTestSupport.h"
 
 #include "vcl/Buttons.h"
+#include "vcl/classes/Filer.h"
 
 using namespace stdtest;
 using vcltest::Pump;
@@ -283,6 +284,41 @@ TEST_F(SpeedButtonTest, LayoutOfGlyphAndCaption) {
   B->Layout(Client, "Text", blGlyphBottom, 2, 1, G, T);
   EXPECT_EQ(G.y, 40 - 2 - 16);
   EXPECT_EQ(T.bottom, G.y - 1);
+}
+
+TEST_F(SpeedButtonTest, PropertiesAndGlyphSurviveAFormFile) {
+  TSpeedButton* B = NewButton(5, 6, 3);
+  B->SetName("Speed1");
+  TBitmap* Strip = FourFrameStrip();
+  B->SetGlyph(Strip);
+  Strip->Free();
+  B->SetFlat(true);
+  B->SetLayout(blGlyphTop);
+  B->SetMargin(2);
+  B->SetSpacing(1);
+  B->SetTransparent(false);
+  B->SetAllowAllUp(true);
+  B->SetDown(true);
+  const std::string Text = WriteComponentToString(B);
+  for (const char* Present : {"GroupIndex = 3", "Down = True", "Flat = True", "Layout = blGlyphTop", "Margin = 2",
+                              "Spacing = 1", "Transparent = False", "AllowAllUp = True", "NumGlyphs = 4", "Glyph.Data"})
+    EXPECT_NE(Text.find(Present), std::string::npos) << Present << "\n" << Text;
+  auto* Copy = new TSpeedButton(nullptr);
+  ReadComponentFromString(Text, Copy);
+  EXPECT_EQ(Copy->GroupIndex(), 3);
+  EXPECT_TRUE(Copy->Down());
+  EXPECT_EQ(Copy->State(), bsExclusive);
+  EXPECT_EQ(Copy->NumGlyphs(), 4);
+  EXPECT_EQ(Copy->Layout(), blGlyphTop);
+  ASSERT_EQ(Copy->Glyph()->Width(), 40);
+  EXPECT_EQ(Copy->Glyph()->Canvas()->Pixels(35, 5), clYellow);
+  Copy->Free();
+  // Defaults are not written.
+  TSpeedButton* Plain = NewButton(0, 0);
+  Plain->SetName("Speed2");
+  const std::string PlainText = WriteComponentToString(Plain);
+  for (const char* Absent : {"Flat", "Margin", "Spacing", "NumGlyphs", "Transparent", "Glyph"})
+    EXPECT_EQ(PlainText.find(Absent), std::string::npos) << Absent << "\n" << PlainText;
 }
 
 TEST_F(SpeedButtonTest, DisabledCaptionIsEmbossed) {
