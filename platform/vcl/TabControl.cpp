@@ -418,6 +418,7 @@ void TCustomTabControl::BuildLayout(Layout& L) {
   L.Valid = true;
   L.Shown.resize(Count);
   L.Rects.assign(Count, RECT{});
+  L.Opposite.assign(Count, false);
   for (int I = 0; I < Count; ++I) L.Shown[I] = CanShowTab(I);
 
   const RECT Client = GetClientRect();
@@ -550,6 +551,7 @@ void TCustomTabControl::BuildLayout(Layout& L) {
       Top = StripEnd - Thickness - Distance * Step;
     }
     for (int I : Lines[K]) {
+      L.Opposite[I] = Opposite && K < SelectedLine;
       if (Offsets[I] < 0) continue;
       RECT N{Offsets[I], Top, Offsets[I] + Widths[I], Top + Thickness};
       L.Rects[I] = MapRect(FTabPosition, N, W, H);
@@ -870,8 +872,10 @@ void TCustomTabControl::PaintTab(HDC DC, int Index) {
   const bool Active = TabSelected(Index);
   const bool Hot = FHotTrack && Index == FHotTab && Enabled();
   const RECT R = PaintRect(Index);
+  static constexpr TTabPosition Across[] = {tpBottom, tpTop, tpRight, tpLeft};
+  const TTabPosition Side = CurrentLayout().Opposite[Index] ? Across[FTabPosition] : FTabPosition;
   if (Buttons()) PaintButtonFrame(DC, R, Active, Hot);
-  else PaintTabFrame(DC, R, Index == FTabIndex, Hot);
+  else PaintTabFrame(DC, R, Side, Index == FTabIndex, Hot);
   RECT Content = R;
   InflateRect(&Content, -2, -2);
   if (FItems[Index].Highlighted) FillColor(DC, Content, clHighlight);
@@ -883,20 +887,20 @@ void TCustomTabControl::PaintTab(HDC DC, int Index) {
   }
 }
 
-void TCustomTabControl::PaintTabFrame(HDC DC, const RECT& R, bool Active, bool Hot) {
+void TCustomTabControl::PaintTabFrame(HDC DC, const RECT& R, TTabPosition Side, bool Active, bool Hot) {
   if (ThemeServices()->ThemesEnabled()) {
     TThemedTab Part = ttTabItemNormal;
     if (!Enabled()) Part = ttTabItemDisabled;
     else if (Active) Part = ttTabItemSelected;
     else if (Hot) Part = ttTabItemHot;
-    DrawOrientedThemeTab(DC, ThemeServices()->GetElementDetails(Part), R, FTabPosition);
+    DrawOrientedThemeTab(DC, ThemeServices()->GetElementDetails(Part), R, Side);
     return;
   }
   // Classic: light from the top left, the open side towards the body.
   FillColor(DC, R, FColor);
   const TColor Light = clBtnHighlight, Shadow = clBtnShadow, Dark = cl3DDkShadow;
   auto Line = [&](int L, int T, int Rt, int B, TColor C) { FillColor(DC, RECT{L, T, Rt, B}, C); };
-  switch (FTabPosition) {
+  switch (Side) {
     case tpTop:
       Line(R.left, R.top + 2, R.left + 1, R.bottom, Light);
       Line(R.left + 1, R.top + 1, R.left + 2, R.top + 2, Light);

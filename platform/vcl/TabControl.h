@@ -119,7 +119,7 @@ public:
   int RowCount();
   // Moves the first shown tab by Delta while the tabs scroll (single line).
   void ScrollTabs(int Delta);
-  // The first tab shown while the strip scrolls.
+  // How many of the shown tabs are scrolled out before the strip.
   int FirstVisibleTab() const { return FFirstVisible; }
   // The scroll arrows are shown, and their rectangles (empty when hidden).
   bool ScrollArrowsVisible();
@@ -180,6 +180,7 @@ private:
     SIZE Client{};                // the client size it was made for
     std::vector<bool> Shown;      // CanShowTab as laid out
     std::vector<RECT> Rects;      // empty for tabs not in the strip
+    std::vector<bool> Opposite;   // on the far side of the body (ScrollOpposite)
     int RowCount = 0;
     RECT Strip{};                 // the band the tabs take
     RECT Body{};                  // the framed body (or the area of the pages)
@@ -207,7 +208,7 @@ private:
   void PaintTabs(HDC DC);
   void PaintBody(HDC DC, const RECT& Body);
   void PaintTab(HDC DC, int Index);
-  void PaintTabFrame(HDC DC, const RECT& R, bool Active, bool Hot);
+  void PaintTabFrame(HDC DC, const RECT& R, TTabPosition Side, bool Active, bool Hot);
   void PaintButtonFrame(HDC DC, const RECT& R, bool Down, bool Hot);
   void PaintTabContent(HDC DC, int Index, RECT R, bool Active, bool Hot);
   void PaintArrows(HDC DC);

@@ -503,6 +503,10 @@ TEST_F(TabTest, ScrollOppositeMovesEarlierRowsBelowTheBody) {
   const RECT D = Tabs->DisplayRect();
   EXPECT_GE(Tabs->TabRect(0).top, D.bottom) << "the first row went to the other side";
   EXPECT_LE(Tabs->TabRect(Last).bottom, D.top);
+  // Tabs over there open towards the body: their dark edge is at the bottom.
+  const RECT First = Tabs->TabRect(0);
+  EXPECT_EQ(ColorToRGB(Pixel(Tabs, Centre(First).x, First.bottom - 1)), ColorToRGB(cl3DDkShadow));
+  EXPECT_NE(ColorToRGB(Pixel(Tabs, Centre(First).x, First.top)), ColorToRGB(clBtnHighlight));
   Screenshot("tabs_scroll_opposite");
 }
 
