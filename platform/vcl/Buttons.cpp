@@ -450,6 +450,7 @@ void TSpeedButton::Dispatch(TMessage& Message) {
 }
 
 void TSpeedButton::DeclareProperties(TPropertyList& p) {
+  p.Component("Action", &TControl::Action, &TControl::SetAction);
   p.Boolean("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp, false);
   p.Integer("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, 0);
   p.Boolean("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, false);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "vcl/Form.h"
+#include "vcl/classes/ActnList.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "winapi/Windows.h"
 
@@ -339,6 +340,7 @@ void TButton::Dispatch(TMessage& Message) {
 }
 
 void TButton::DeclareProperties(TPropertyList& p) {
+  p.Component("Action", &TControl::Action, &TControl::SetAction);
   p.Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel, false);
   p.Boolean("Default", &TButton::Default, &TButton::SetDefault, false);
   p.Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);

@@ -5,6 +5,7 @@
 
 #include "vcl/StdCtrls.h"
 #include "vcl/classes/ActnList.h"
+#include "vcl/classes/Filer.h"
 
 using namespace stdtest;
 using vcltest::Pump;
@@ -256,6 +257,11 @@ TEST_F(ButtonTest, AClickExecutesTheAction) {
   EXPECT_EQ(Executed, 1);
   Act->SetEnabled(false);
   EXPECT_FALSE(B->Enabled()) << "the action's state reaches the button";
+  // The action is published: a form file names it and finds it again.
+  Act->SetName("Act1");
+  B->SetName("Button1");
+  const std::string Text = WriteComponentToString(B);
+  EXPECT_NE(Text.find("Action = Act1"), std::string::npos) << Text;
 }
 
 // ---- Owner drawing -------------------------------------------------------------
