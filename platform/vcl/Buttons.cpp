@@ -20,6 +20,33 @@ TBitmap* MakeExclusivePattern() {
 
 }  // namespace
 
+// ---- TSpeedButtonActionLink -----------------------------------------------------
+
+TSpeedButtonActionLink::TSpeedButtonActionLink(TSpeedButton* AClient) : TControlActionLink(AClient) {}
+
+TSpeedButton* TSpeedButtonActionLink::Button() const { return static_cast<TSpeedButton*>(FClient); }
+
+bool TSpeedButtonActionLink::IsCheckedLinked() {
+  TCustomAction* A = CustomAction();
+  return TControlActionLink::IsCheckedLinked() && A && Button()->GroupIndex() != 0 && Button()->AllowAllUp() &&
+         Button()->Down() == A->Checked();
+}
+
+bool TSpeedButtonActionLink::IsGroupIndexLinked() {
+  TCustomAction* A = CustomAction();
+  return A && Button()->GroupIndex() == A->GroupIndex();
+}
+
+void TSpeedButtonActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) Button()->SetDown(Value);
+}
+
+void TSpeedButtonActionLink::SetGroupIndex(int Value) {
+  if (IsGroupIndexLinked()) Button()->SetGroupIndex(Value);
+}
+
+// ---- TSpeedButton -------------------------------------------------------------------
+
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
   FGlyph = new TBitmap();
   FGlyph->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
@@ -376,6 +403,8 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 }
 
 void TSpeedButton::Click() { TGraphicControl::Click(); }
+
+TControlActionLink* TSpeedButton::CreateActionLink() { return new TSpeedButtonActionLink(this); }
 
 void TSpeedButton::Loaded() {
   TGraphicControl::Loaded();

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "vcl/ControlActionLink.h"
 #include "vcl/CustomControl.h"
 #include "vcl/graphics/Bitmap.h"
 
@@ -13,6 +14,26 @@ using TNumGlyphs = int;  // 1..4
 
 KX_ENUM_TYPE(TButtonLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom");
 KX_ENUM_TYPE(TButtonState, "bsUp", "bsDisabled", "bsDown", "bsExclusive");
+
+class TSpeedButton;
+
+// A speed button follows its action's Checked state (as Down, for grouped
+// buttons whose group may be all up) and its GroupIndex.
+class TSpeedButtonActionLink : public TControlActionLink {
+  KX_CLASS(TSpeedButtonActionLink, TControlActionLink)
+public:
+  explicit TSpeedButtonActionLink(TSpeedButton* AClient);
+  bool IsCheckedLinked() override;
+  bool IsGroupIndexLinked() override;
+  void SetChecked(bool Value) override;
+  void SetGroupIndex(int Value) override;
+
+protected:
+  ~TSpeedButtonActionLink() override = default;
+
+private:
+  TSpeedButton* Button() const;
+};
 
 class TSpeedButton : public TGraphicControl {
   KX_CLASS(TSpeedButton, TGraphicControl)
@@ -59,6 +80,7 @@ protected:
   ~TSpeedButton() override;
 
   void Paint() override;
+  TControlActionLink* CreateActionLink() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -4,6 +4,7 @@
 #include "StdCtrlsTestSupport.h"
 
 #include "vcl/Buttons.h"
+#include "vcl/classes/ActnList.h"
 #include "vcl/classes/Filer.h"
 
 using namespace stdtest;
@@ -319,6 +320,25 @@ TEST_F(SpeedButtonTest, PropertiesAndGlyphSurviveAFormFile) {
   const std::string PlainText = WriteComponentToString(Plain);
   for (const char* Absent : {"Flat", "Margin", "Spacing", "NumGlyphs", "Transparent", "Glyph"})
     EXPECT_EQ(PlainText.find(Absent), std::string::npos) << Absent << "\n" << PlainText;
+}
+
+TEST_F(SpeedButtonTest, FollowsTheCheckedStateOfItsAction) {
+  auto* Act = new TAction(Form);
+  Act->SetGroupIndex(0);
+  TSpeedButton* B = NewButton(10, 10, 1);
+  B->SetAllowAllUp(true);
+  B->SetAction(Act);
+  Act->SetChecked(true);
+  EXPECT_TRUE(B->Down());
+  Act->SetChecked(false);
+  EXPECT_FALSE(B->Down());
+  // A button pressed down by its group partner unchecks the action.
+  TSpeedButton* Partner = NewButton(50, 10, 1);
+  B->SetDown(true);
+  Act->SetChecked(true);
+  Partner->SetDown(true);
+  EXPECT_FALSE(B->Down());
+  EXPECT_FALSE(Act->Checked());
 }
 
 TEST_F(SpeedButtonTest, DisabledCaptionIsEmbossed) {
