@@ -1,6 +1,7 @@
 # Installs the library component into a fresh prefix, then builds and runs
 # a program against it twice: through find_package and through pkg-config.
 #   -DBUILD_DIR=<project build>  -DSOURCE_DIR=<this folder>  -DWORK_DIR=<scratch>
+#   [-DCONSUMER_FLAGS=<compile and link flags the library was built with>]
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -25,7 +26,8 @@ endif()
 
 # find_package
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/cmake-consumer -DCMAKE_PREFIX_PATH=${prefix}
-    -DCMAKE_BUILD_RPATH=${prefix}/lib)
+    -DCMAKE_BUILD_RPATH=${prefix}/lib "-DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${CONSUMER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-consumer)
 run(${WORK_DIR}/cmake-consumer/consumer)
 message(STATUS "find_package consumer: ${last_output}")
@@ -45,7 +47,8 @@ if(pkg_config)
   run(${pkg_config} --cflags --libs KxPackage10)
   string(STRIP "${last_output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
-  run(c++ -std=c++20 ${SOURCE_DIR}/consumer.cpp ${flags} -o ${WORK_DIR}/pc-consumer)
+  separate_arguments(consumer_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
+  run(c++ -std=c++20 ${consumer_flags} ${SOURCE_DIR}/consumer.cpp ${flags} -o ${WORK_DIR}/pc-consumer)
   set(ENV{LD_LIBRARY_PATH} ${pc_dir}/..)
   run(${WORK_DIR}/pc-consumer)
   message(STATUS "pkg-config consumer: ${last_output}")
