@@ -192,7 +192,7 @@ private:
 
   void PaintSection(HDC DC, int Index, const TRect& Rect);
   void PaintSectionFrame(HDC DC, const TRect& Rect, bool Pressed, bool Hot);
-  void PaintSectionContent(HDC DC, THeaderSection* Section, TRect Rect, bool Pressed);
+  void PaintSectionContent(HDC DC, THeaderSection* Section, TRect Rect, bool Hot);
   void PaintDropMark(HDC DC);
 
   void WMPaint(TWMPaint& Message);
