@@ -456,7 +456,10 @@ void TCustomHeaderControl::MouseUpAt(const TWMMouse&) {
   }
 }
 
+// The mouse was taken away: a resize ends where the section stands (without
+// full drag the new width is dropped), a press or a move comes to nothing.
 void TCustomHeaderControl::CancelMouseAction() {
+  const int Tracked = FTrackIndex;
   FTrackIndex = -1;
   FPressedIndex = -1;
   FPressedInside = false;
@@ -464,6 +467,10 @@ void TCustomHeaderControl::CancelMouseAction() {
   FDropIndex = -1;
   if (FHandle && ::GetCapture() == FHandle) ::ReleaseCapture();
   Invalidate();
+  if (Tracked >= 0 && Tracked < FSections->Count()) {
+    THeaderSection* Section = FSections->Items(Tracked);
+    SectionTrack(Section, Section->Width(), tsTrackEnd);
+  }
 }
 
 void TCustomHeaderControl::WMSetCursor(TMessage& Message) {

@@ -104,6 +104,18 @@ TEST_F(HeaderTest, WithoutFullDragTheWidthChangesOnRelease) {
   EXPECT_EQ(Join(Events), "begin Size 80, move Size 120, end Size 120, resize Size 120");
 }
 
+TEST_F(HeaderTest, CancelModeEndsAResizeWhereItStands) {
+  Down(Header, 99, 8);
+  MoveTo(120, 8);
+  SendMessage(Header->Handle(), WM_CANCELMODE, 0, 0);
+  EXPECT_FALSE(Header->Tracking());
+  EXPECT_NE(::GetCapture(), Header->Handle());
+  MoveTo(140, 8);
+  Up(Header, 140, 8);
+  EXPECT_EQ(First->Width(), 121);
+  EXPECT_EQ(Join(Events), "begin Name 100, move Name 121, resize Name 121, end Name 121");
+}
+
 TEST_F(HeaderTest, ProgrammaticWidthIsClampedAndReported) {
   First->SetWidth(500);
   EXPECT_EQ(First->Width(), 150);
