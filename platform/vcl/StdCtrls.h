@@ -144,6 +144,8 @@ protected:
   void CMDialogKey(TMessage& Message);
   void CMDialogChar(TMessage& Message);
   void CMFocusChanged(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void UpdateWindowFont();
 
   bool FDefault = false;
   bool FCancel = false;

@@ -155,6 +155,26 @@ TEST_F(ButtonTest, CaptionDrawnCentredAndShiftedWhenPressed) {
   EXPECT_EQ(Down.Top, Up.Top + 1);
 }
 
+TEST_F(ButtonTest, CaptionUsesTheButtonsFont) {
+  Form->SetColor(clBtnFace);
+  vcltest::TSolidWindow* Other = NewOther();
+  TButton* B = NewButton("Wg", 10, 10);
+  B->SetBounds(10, 10, 120, 60);
+  ShowForm();
+  Other->SetFocus();
+  Pump();
+  const RECT Area{14, 14, 126, 66};
+  const PixelBox Small = FindDark(Area);
+  B->SetParentFont(false);
+  B->Font()->SetSize(B->Font()->Size() * 2);
+  Pump();
+  const PixelBox Big = FindDark(Area);
+  ASSERT_FALSE(Small.Empty());
+  ASSERT_FALSE(Big.Empty());
+  EXPECT_GT(Big.Bottom - Big.Top, (Small.Bottom - Small.Top) * 3 / 2);
+  EXPECT_GT(Big.Right - Big.Left, (Small.Right - Small.Left) * 3 / 2);
+}
+
 TEST_F(ButtonTest, EnterClicksTheDefaultAndEscTheCancelButton) {
   auto* Other = new vcltest::TSolidWindow(Form);
   Other->SetParent(Form);
