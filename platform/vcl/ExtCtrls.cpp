@@ -1,5 +1,7 @@
 #include "vcl/ExtCtrls.h"
 
+#include <algorithm>
+
 #include "vcl/StdCtrls.h"
 #include "vcl/Themes.h"
 
@@ -30,6 +32,7 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
                                 csOpaque,          csDoubleClicks, csReplicatable};
   SetBounds(0, 0, 185, 41);
+  FPaintedSize = SIZE{185, 41};
   FParentColor = false;
   FColor = clBtnFace;
 }
@@ -155,7 +158,27 @@ void TCustomPanel::Paint() {
 
 void TCustomPanel::Resize() {
   TCustomControl::Resize();
-  if (FFullRepaint) Invalidate();
+  const SIZE Old = FPaintedSize;
+  FPaintedSize = SIZE{Width(), Height()};
+  if (!HandleAllocated()) return;
+  if (FFullRepaint || !Caption().empty()) {
+    Invalidate();
+    return;
+  }
+  int Edge = FBorderWidth;
+  if (FBevelInner != bvNone) Edge += FBevelWidth;
+  if (FBevelOuter != bvNone) Edge += FBevelWidth;
+  if (Edge == 0) return;
+  // The window keeps the rest of its picture: only the bevels along the
+  // right and bottom edges move.
+  if (Old.cx != Width()) {
+    const RECT Strip{std::min<int>(Old.cx, Width()) - Edge - 1, 0, std::max<int>(Old.cx, Width()), Height()};
+    ::InvalidateRect(FHandle, &Strip, TRUE);
+  }
+  if (Old.cy != Height()) {
+    const RECT Strip{0, std::min<int>(Old.cy, Height()) - Edge - 1, Width(), std::max<int>(Old.cy, Height())};
+    ::InvalidateRect(FHandle, &Strip, TRUE);
+  }
 }
 
 void TCustomPanel::CMTextChanged(TMessage& Message) {

@@ -32,8 +32,8 @@ public:
   void SetBevelWidth(TBevelWidth Value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
-  // Repaint the whole panel when it is resized (else only what the
-  // window system uncovers).
+  // Repaint the whole panel when it is resized; else (without caption)
+  // only the strips of the old and new right and bottom bevels.
   bool FullRepaint() const { return FFullRepaint; }
   void SetFullRepaint(bool Value) { FFullRepaint = Value; }
 
@@ -61,6 +61,7 @@ protected:
   TBevelWidth FBevelWidth = 1;
   TBorderStyle FBorderStyle = bsNone;
   bool FFullRepaint = true;
+  SIZE FPaintedSize{};  // the size of the last resize, to find the old edges
 
 private:
   void BevelChanged();

@@ -115,6 +115,29 @@ TEST_F(PanelTest, ParentBackgroundShowsThroughOnlyWithThemes) {
   EXPECT_TRUE(Same(Own, clBtnFace)) << "without ParentBackground the panel fills itself";
 }
 
+TEST_F(PanelTest, ResizedBevelsAreRepaintedWithOrWithoutFullRepaint) {
+  for (bool Full : {true, false}) {
+    SCOPED_TRACE(Full ? "full repaint" : "bevels only");
+    Form->SetColor(clWhite);
+    TPanel* P = NewPanel(10, 10, 60, 40);
+    P->SetFullRepaint(Full);
+    ShowForm();
+    ASSERT_TRUE(Same(PixelAt(69, 30), clBtnShadow));
+    P->SetBounds(10, 10, 100, 60);
+    Pump();
+    EXPECT_TRUE(Same(PixelAt(69, 30), clBtnFace)) << "the old right bevel is gone";
+    EXPECT_TRUE(Same(PixelAt(40, 49), clBtnFace)) << "the old bottom bevel is gone";
+    EXPECT_TRUE(Same(PixelAt(109, 30), clBtnShadow));
+    EXPECT_TRUE(Same(PixelAt(40, 69), clBtnShadow));
+    P->SetBounds(10, 10, 50, 30);
+    Pump();
+    EXPECT_TRUE(Same(PixelAt(59, 20), clBtnShadow)) << "shrunk: the new right bevel";
+    EXPECT_TRUE(Same(PixelAt(30, 39), clBtnShadow));
+    P->Free();
+    Pump();
+  }
+}
+
 TEST_F(PanelTest, Frame3DDrawsNestedFramesAndShrinksTheRectangle) {
   auto* B = new TBitmap(10, 8);
   B->Canvas()->Brush()->SetColor(clWhite);
