@@ -421,4 +421,62 @@ TEST_F(OwnerDrawTest, StatesTellDisabledAndDefault) {
   EXPECT_FALSE(Last().State & ODS_SELECTED);
 }
 
+// A parent that passes owner-draw requests back to the button itself, as
+// a framework parent may; the button must then not get them twice.
+class TReflectingParent : public vcltest::TSolidWindow {
+  KX_CLASS(TReflectingParent, vcltest::TSolidWindow)
+public:
+  explicit TReflectingParent(TComponent* AOwner) : TSolidWindow(AOwner) {}
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_DRAWITEM) {
+      const auto* D = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+      if (TWinControl* Control = FindControl(D->hwndItem)) {
+        Message.Result = Control->Perform(CN_DRAWITEM, Message.WParam, Message.LParam);
+        return;
+      }
+    }
+    TSolidWindow::Dispatch(Message);
+  }
+};
+
+// Counts CN_DRAWITEM without answering it, as a control that only
+// invalidates does.
+class TQuietOwnerButton : public TButton {
+  KX_CLASS(TQuietOwnerButton, TButton)
+public:
+  explicit TQuietOwnerButton(TComponent* AOwner) : TButton(AOwner) {}
+  int Draws = 0;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == CN_DRAWITEM) {
+      ++Draws;
+      return;
+    }
+    TButton::Dispatch(Message);
+  }
+
+protected:
+  void CreateParams(TCreateParams& Params) override {
+    TButton::CreateParams(Params);
+    Params.Style = (Params.Style & ~BS_TYPEMASK) | BS_OWNERDRAW;
+  }
+};
+
+TEST_F(ButtonTest, AReflectedDrawRequestReachesTheButtonOnce) {
+  auto* Parent = new TReflectingParent(Form);
+  Parent->SetParent(Form);
+  Parent->SetBounds(0, 0, 200, 100);
+  auto* B = new TQuietOwnerButton(Form);
+  B->SetParent(Parent);
+  B->SetBounds(10, 10, 80, 30);
+  auto* Direct = new TQuietOwnerButton(Form);
+  Direct->SetParent(Form);
+  Direct->SetBounds(10, 150, 80, 30);
+  ShowForm();
+  B->Draws = Direct->Draws = 0;
+  SendMessage(B->Handle(), BM_SETSTATE, TRUE, 0);
+  SendMessage(Direct->Handle(), BM_SETSTATE, TRUE, 0);
+  EXPECT_EQ(B->Draws, 1) << "through the reflecting parent";
+  EXPECT_EQ(Direct->Draws, 1) << "the form does not reflect: the button asks its control";
+}
+
 }  // namespace
