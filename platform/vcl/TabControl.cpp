@@ -412,6 +412,98 @@ RECT MapRect(TTabPosition Position, const RECT& N, int ClientW, int ClientH) {
 
 }  // namespace
 
+// The lengths of the shown tabs along the strip and the thickness of a line
+// of them.  Tabs on the side are as wide as the widest caption and as tall
+// as a tab on top: their captions stay horizontal.
+TCustomTabControl::Measures TCustomTabControl::MeasureTabs(const std::vector<bool>& Shown) {
+  const int Count = static_cast<int>(FItems.size());
+  HDC DC = CreateCompatibleDC(nullptr);
+  HGDIOBJ OldFont = SelectObject(DC, FFont->Handle());
+  TEXTMETRIC Metrics{};
+  GetTextMetrics(DC, &Metrics);
+  Measures M;
+  M.Lengths.assign(Count, 0);
+  for (int I = 0; I < Count; ++I) {
+    if (!Shown[I]) continue;
+    const SIZE Size = TabSize(DC, I, Metrics.tmHeight);
+    M.Lengths[I] = Vertical() ? Size.cy : Size.cx;
+    M.Thickness = std::max<int>(M.Thickness, Vertical() ? Size.cx : Size.cy);
+  }
+  SelectObject(DC, OldFont);
+  DeleteDC(DC);
+  // Without tabs the strip keeps the height of one, so the body stays put.
+  if (M.Thickness == 0) M.Thickness = FTabHeight > 0 ? FTabHeight : Metrics.tmHeight + 7;
+  return M;
+}
+
+// The shown tabs, one line (no wrapping) or as many as they need.
+std::vector<std::vector<int>> TCustomTabControl::BreakIntoLines(const std::vector<bool>& Shown, const Measures& M,
+                                                                int Available, int Gap, bool Wrap) const {
+  std::vector<std::vector<int>> Lines(1);
+  int Position = 0;
+  for (int I = 0; I < static_cast<int>(Shown.size()); ++I) {
+    if (!Shown[I]) continue;
+    if (Wrap && Position > 0 && Position + M.Lengths[I] > Available) {
+      Lines.emplace_back();
+      Position = 0;
+    }
+    Lines.back().push_back(I);
+    Position += M.Lengths[I] + Gap;
+  }
+  return Lines;
+}
+
+// Offsets and widths of wrapped lines: each line fills the width (when there
+// are several and the rows may not stay ragged).
+void TCustomTabControl::SpreadLines(const std::vector<std::vector<int>>& Lines, const Measures& M, int Available,
+                                    int Gap, std::vector<int>& Offsets, std::vector<int>& Widths) const {
+  for (const auto& Line : Lines) {
+    int Used = -Gap;
+    for (int I : Line) Used += M.Lengths[I] + Gap;
+    int Extra = (!FRaggedRight && Lines.size() > 1 && !Line.empty()) ? std::max(0, Available - Used) : 0;
+    int Position = kMargin;
+    for (std::size_t K = 0; K < Line.size(); ++K) {
+      const int Share = Extra / static_cast<int>(Line.size() - K);
+      Extra -= Share;
+      Widths[Line[K]] = M.Lengths[Line[K]] + Share;
+      Offsets[Line[K]] = Position;
+      Position += Widths[Line[K]] + Gap;
+    }
+  }
+}
+
+// Offsets of a single line; when it overflows, the arrows take the end of
+// the strip and the tabs before the first visible one drop out (offset -1).
+void TCustomTabControl::PlaceOneLine(Layout& L, const std::vector<int>& Line, const Measures& M, int Available,
+                                     int Gap, std::vector<int>& Offsets) {
+  int Total = -Gap;
+  for (int I : Line) Total += M.Lengths[I] + Gap;
+  if (Total > Available && !Line.empty()) {
+    L.Scrolling = true;
+    const int Space = std::max(0, Available - 2 * kArrowWidth - kMargin);
+    // The last first tab with which the strip still ends on the last tab.
+    int Tail = -Gap;
+    L.MaxFirst = static_cast<int>(Line.size()) - 1;
+    for (int K = static_cast<int>(Line.size()) - 1; K >= 0; --K) {
+      Tail += M.Lengths[Line[K]] + Gap;
+      if (Tail > Space) break;
+      L.MaxFirst = K;
+    }
+    L.Clip = kMargin + Space;
+  }
+  FFirstVisible = L.Scrolling ? std::clamp(FFirstVisible, 0, L.MaxFirst) : 0;
+  int Position = kMargin;
+  for (int K = 0; K < static_cast<int>(Line.size()); ++K) {
+    const int I = Line[K];
+    if (K < FFirstVisible || Position >= L.Clip) {
+      Offsets[I] = -1;
+      continue;
+    }
+    Offsets[I] = Position;
+    Position += M.Lengths[I] + Gap;
+  }
+}
+
 void TCustomTabControl::BuildLayout(Layout& L) {
   const int Count = static_cast<int>(FItems.size());
   L = Layout{};
@@ -424,145 +516,52 @@ void TCustomTabControl::BuildLayout(Layout& L) {
   const RECT Client = GetClientRect();
   L.Client = SIZE{Client.right, Client.bottom};
   const int W = Client.right, H = Client.bottom;
-  const bool Vert = Vertical();
-  const int MainLength = Vert ? H : W;  // along the strip
-  const int CrossLength = Vert ? W : H;
+  const int MainLength = Vertical() ? H : W;  // along the strip
+  const int CrossLength = Vertical() ? W : H;
   const int Gap = Buttons() ? kButtonGap : 0;
   const int Available = std::max(0, MainLength - 2 * kMargin);
+  const bool Wrap = FMultiLine || Vertical();
 
-  // Measure with the control's font.
-  HDC DC = CreateCompatibleDC(nullptr);
-  HFONT OldFont = static_cast<HFONT>(SelectObject(DC, FFont->Handle()));
-  TEXTMETRIC Metrics{};
-  GetTextMetrics(DC, &Metrics);
-  std::vector<SIZE> Sizes(Count);
-  for (int I = 0; I < Count; ++I)
-    if (L.Shown[I]) Sizes[I] = TabSize(DC, I, Metrics.tmHeight);
-  SelectObject(DC, OldFont);
-  DeleteDC(DC);
-
-  // Tabs on the side are as wide as the widest caption and as tall as a tab
-  // on top: their captions stay horizontal.
-  std::vector<int> Lengths(Count, 0);
-  int Thickness = 0;
-  for (int I = 0; I < Count; ++I) {
-    if (!L.Shown[I]) continue;
-    Lengths[I] = Vert ? Sizes[I].cy : Sizes[I].cx;
-    Thickness = std::max(Thickness, Vert ? Sizes[I].cx : Sizes[I].cy);
-  }
-  // Without tabs the strip keeps the height of one, so the body stays put.
-  if (Thickness == 0) Thickness = FTabHeight > 0 ? FTabHeight : Metrics.tmHeight + 7;
-
-  // Break the shown tabs into lines.
-  std::vector<std::vector<int>> Lines;
-  const bool Wrap = FMultiLine || Vert;
-  if (Wrap) {
-    int Position = 0;
-    for (int I = 0; I < Count; ++I) {
-      if (!L.Shown[I]) continue;
-      if (Lines.empty() || (Position > 0 && Position + Lengths[I] > Available)) {
-        Lines.emplace_back();
-        Position = 0;
-      }
-      Lines.back().push_back(I);
-      Position += Lengths[I] + Gap;
-    }
-  } else {
-    Lines.emplace_back();
-    for (int I = 0; I < Count; ++I)
-      if (L.Shown[I]) Lines.back().push_back(I);
-  }
-  if (Lines.empty()) Lines.emplace_back();
-
-  // Offsets along the strip of each tab of each line.
+  const Measures M = MeasureTabs(L.Shown);
+  const std::vector<std::vector<int>> Lines = BreakIntoLines(L.Shown, M, Available, Gap, Wrap);
   std::vector<int> Offsets(Count, 0);
-  std::vector<int> Widths = Lengths;
+  std::vector<int> Widths = M.Lengths;
   L.Clip = kMargin + Available;
-  if (Wrap) {
-    for (const auto& Line : Lines) {
-      int Used = 0;
-      for (int I : Line) Used += Lengths[I] + Gap;
-      if (!Line.empty()) Used -= Gap;
-      // Full lines unless the rows may stay ragged.
-      int Extra = (!FRaggedRight && Lines.size() > 1 && !Line.empty()) ? std::max(0, Available - Used) : 0;
-      int Position = kMargin;
-      for (std::size_t K = 0; K < Line.size(); ++K) {
-        const int Share = Extra / static_cast<int>(Line.size() - K);
-        Extra -= Share;
-        Widths[Line[K]] = Lengths[Line[K]] + Share;
-        Offsets[Line[K]] = Position;
-        Position += Widths[Line[K]] + Gap;
-      }
-    }
-  } else {
-    const auto& Line = Lines.front();
-    int Total = 0;
-    for (int I : Line) Total += Lengths[I] + Gap;
-    if (!Line.empty()) Total -= Gap;
-    int Space = Available;
-    if (Total > Available && !Line.empty()) {
-      L.Scrolling = true;
-      Space = std::max(0, Available - 2 * kArrowWidth - kMargin);
-      // The last first tab with which the strip still ends on the last tab.
-      int Tail = 0;
-      L.MaxFirst = static_cast<int>(Line.size()) - 1;
-      for (int K = static_cast<int>(Line.size()) - 1; K >= 0; --K) {
-        Tail += Lengths[Line[K]] + (K + 1 < static_cast<int>(Line.size()) ? Gap : 0);
-        if (Tail > Space) break;
-        L.MaxFirst = K;
-      }
-      L.Clip = kMargin + Space;
-    }
-    FFirstVisible = L.Scrolling ? std::clamp(FFirstVisible, 0, L.MaxFirst) : 0;
-    int Position = kMargin;
-    for (int K = 0; K < static_cast<int>(Line.size()); ++K) {
-      const int I = Line[K];
-      if (K < FFirstVisible || Position >= L.Clip) {
-        Offsets[I] = -1;  // in the strip but scrolled out of sight
-        continue;
-      }
-      Offsets[I] = Position;
-      Position += Lengths[I] + Gap;
-    }
-  }
+  if (Wrap) SpreadLines(Lines, M, Available, Gap, Offsets, Widths);
+  else PlaceOneLine(L, Lines.front(), M, Available, Gap, Offsets);
 
-  // Which line each tab is on, and where the lines stand: the line of the
-  // selected tab touches the body; with ScrollOpposite the lines before it
-  // go to the other side.
+  // Where the lines stand: the line of the selected tab touches the body;
+  // with ScrollOpposite the lines before it go to the other side.
   const int LineCount = static_cast<int>(Lines.size());
   int SelectedLine = 0;
   for (int K = 0; K < LineCount; ++K)
-    for (int I : Lines[K])
-      if (I == FTabIndex) SelectedLine = K;
+    if (std::find(Lines[K].begin(), Lines[K].end(), FTabIndex) != Lines[K].end()) SelectedLine = K;
   const bool Opposite = FScrollOpposite && Wrap && LineCount > 1;
   const int MainLines = Opposite ? LineCount - SelectedLine : LineCount;
   const int OppositeLines = LineCount - MainLines;
+  const int Thickness = M.Thickness;
   const int Step = Thickness + Gap;
-  const int StripEnd = kMargin + MainLines * Step - Gap;  // v where the body begins
+  const int StripEnd = kMargin + MainLines * Step - Gap;  // where the body begins
   const int BodyEnd = OppositeLines > 0 ? CrossLength - (kMargin + OppositeLines * Step - Gap) : CrossLength;
-
   for (int K = 0; K < LineCount; ++K) {
+    const bool Across = Opposite && K < SelectedLine;
     int Top;
-    if (Opposite && K < SelectedLine) {
-      const int Distance = SelectedLine - 1 - K;  // 0 next to the body
-      Top = BodyEnd + Gap + Distance * Step;
+    if (Across) {
+      Top = BodyEnd + Gap + (SelectedLine - 1 - K) * Step;
     } else {
       const int Distance = Opposite ? K - SelectedLine : (K - SelectedLine + LineCount) % LineCount;
       Top = StripEnd - Thickness - Distance * Step;
     }
     for (int I : Lines[K]) {
-      L.Opposite[I] = Opposite && K < SelectedLine;
+      L.Opposite[I] = Across;
       if (Offsets[I] < 0) continue;
-      RECT N{Offsets[I], Top, Offsets[I] + Widths[I], Top + Thickness};
-      L.Rects[I] = MapRect(FTabPosition, N, W, H);
+      L.Rects[I] = MapRect(FTabPosition, RECT{Offsets[I], Top, Offsets[I] + Widths[I], Top + Thickness}, W, H);
     }
   }
   L.RowCount = LineCount;
 
-  const RECT Strip{0, kMargin, MainLength, StripEnd};
-  L.Strip = MapRect(FTabPosition, Strip, W, H);
-  const RECT Body{0, Buttons() ? StripEnd + Gap : StripEnd, MainLength, BodyEnd};
-  L.Body = MapRect(FTabPosition, Body, W, H);
+  L.Strip = MapRect(FTabPosition, RECT{0, kMargin, MainLength, StripEnd}, W, H);
+  L.Body = MapRect(FTabPosition, RECT{0, Buttons() ? StripEnd + Gap : StripEnd, MainLength, BodyEnd}, W, H);
   if (L.Scrolling) {
     const int ArrowsLeft = MainLength - kMargin - 2 * kArrowWidth;
     const int ArrowTop = StripEnd - Thickness;

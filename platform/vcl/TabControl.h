@@ -194,8 +194,19 @@ private:
   bool Buttons() const { return FStyle != tsTabs; }
   const Layout& CurrentLayout();
   void InvalidateLayout();
+  struct Measures {
+    std::vector<int> Lengths;  // along the strip, 0 for tabs not shown
+    int Thickness = 0;         // across it, one line
+  };
   void BuildLayout(Layout& L);
+  Measures MeasureTabs(const std::vector<bool>& Shown);
   SIZE TabSize(HDC DC, int Index, int TextHeight);
+  std::vector<std::vector<int>> BreakIntoLines(const std::vector<bool>& Shown, const Measures& M, int Available,
+                                               int Gap, bool Wrap) const;
+  void SpreadLines(const std::vector<std::vector<int>>& Lines, const Measures& M, int Available, int Gap,
+                   std::vector<int>& Offsets, std::vector<int>& Widths) const;
+  void PlaceOneLine(Layout& L, const std::vector<int>& Line, const Measures& M, int Available, int Gap,
+                    std::vector<int>& Offsets);
   RECT PaintRect(int Index);
   void MakeTabVisible(int Index);
   // The user picked a tab: CanChange, select, Change.
