@@ -224,12 +224,17 @@ void TCustomTabControl::Notification(TComponent* AComponent, TOperation Operatio
   }
 }
 
-void TCustomTabControl::SetTabIndex(int Value) {
-  if (Value < -1 || Value >= static_cast<int>(FItems.size())) return;
-  if (Value == FTabIndex) return;
+void TCustomTabControl::SetTabIndex(int Value) { Perform(TCM_SETCURSEL, static_cast<WPARAM>(Value), 0); }
+
+// Selects a tab (-1: none) as TCM_SETCURSEL does; false for an index out of
+// range, which changes nothing.
+bool TCustomTabControl::SelectQuietly(int Value) {
+  if (Value < -1 || Value >= static_cast<int>(FItems.size())) return false;
+  if (Value == FTabIndex) return true;
   FTabIndex = Value;
   MakeTabVisible(Value);
   TabsChanged();
+  return true;
 }
 
 void TCustomTabControl::SetHotTrack(bool Value) {
@@ -787,6 +792,44 @@ void TCustomTabControl::MouseLeave() {
   SetHotTab(-1);
 }
 
+// A press on the strip: an arrow scrolls (and keeps scrolling while held),
+// a tab is selected, or toggled with Ctrl in a multi-select button strip.
+bool TCustomTabControl::StripMouseDown(const TWMMouse& Mouse) {
+  const Layout& L = CurrentLayout();
+  const POINT P = Mouse.Pos();
+  if (L.Scrolling && (Contains(L.BackArrow, P) || Contains(L.ForwardArrow, P))) {
+    FArrowDown = Contains(L.BackArrow, P) ? -1 : 1;
+    ScrollTabs(FArrowDown);
+    Invalidate();
+    if (FHandle) {
+      ::SetCapture(FHandle);
+      SetTimer(FHandle, kArrowTimer, kArrowFirstDelay, nullptr);
+    }
+    return true;
+  }
+  const int Index = IndexOfTabAt(P.x, P.y);
+  if (Index < 0) return false;
+  if (FMultiSelect && Buttons() && (Mouse.Keys() & MK_CONTROL) && Index != FTabIndex) {
+    FItems[Index].Selected = !FItems[Index].Selected;
+    Invalidate();
+    return true;
+  }
+  if (!Buttons() && CanFocus() && !Focused()) SetFocus();
+  SelectTabByUser(Index);
+  return true;
+}
+
+bool TCustomTabControl::StopArrow() {
+  if (FArrowDown == 0) return false;
+  FArrowDown = 0;
+  if (FHandle) {
+    KillTimer(FHandle, kArrowTimer);
+    if (::GetCapture() == FHandle) ::ReleaseCapture();
+  }
+  Invalidate();
+  return true;
+}
+
 void TCustomTabControl::WMTimer(TMessage& Message) {
   if (Message.WParam != kArrowTimer) return TWinControl::Dispatch(Message);
   if (FArrowDown == 0) {
@@ -1177,40 +1220,11 @@ void TCustomTabControl::DefaultHandler(TMessage& Message) {
     case WM_PRINTCLIENT:
       if (Message.WParam) PaintToDC(reinterpret_cast<HDC>(Message.WParam));
       return;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: {
-      const TWMMouse& Mouse = Message.As<TWMMouse>();
-      const Layout& L = CurrentLayout();
-      if (L.Scrolling && (Contains(L.BackArrow, Mouse.Pos()) || Contains(L.ForwardArrow, Mouse.Pos()))) {
-        FArrowDown = Contains(L.BackArrow, Mouse.Pos()) ? -1 : 1;
-        ScrollTabs(FArrowDown);
-        Invalidate();
-        if (FHandle) {
-          ::SetCapture(FHandle);
-          SetTimer(FHandle, kArrowTimer, kArrowFirstDelay, nullptr);
-        }
-        return;
-      }
-      const int Index = IndexOfTabAt(Mouse.XPos(), Mouse.YPos());
-      if (Index < 0) break;
-      if (FMultiSelect && Buttons() && (Mouse.Keys() & MK_CONTROL) && Index != FTabIndex) {
-        FItems[Index].Selected = !FItems[Index].Selected;
-        Invalidate();
-        return;
-      }
-      if (!Buttons() && CanFocus() && !Focused()) SetFocus();
-      SelectTabByUser(Index);
-      return;
-    }
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+      if (StripMouseDown(Message.As<TWMMouse>())) return;
+      break;
     case WM_LBUTTONUP:
-      if (FArrowDown != 0) {
-        FArrowDown = 0;
-        if (FHandle) {
-          KillTimer(FHandle, kArrowTimer);
-          if (::GetCapture() == FHandle) ::ReleaseCapture();
-        }
-        Invalidate();
-        return;
-      }
+      if (StopArrow()) return;
       break;
     case WM_MOUSEMOVE:
       if (FHotTrack) {
@@ -1223,17 +1237,7 @@ void TCustomTabControl::DefaultHandler(TMessage& Message) {
     case TCM_GETCURFOCUS: Message.Result = FTabIndex; return;
     case TCM_SETCURSEL: case TCM_SETCURFOCUS: {
       const int Previous = FTabIndex;
-      const int Value = static_cast<int>(Message.WParam);
-      if (Value < -1 || Value >= static_cast<int>(FItems.size())) {
-        Message.Result = -1;
-        return;
-      }
-      if (Value != FTabIndex) {
-        FTabIndex = Value;
-        MakeTabVisible(Value);
-        TabsChanged();
-      }
-      Message.Result = Previous;
+      Message.Result = SelectQuietly(static_cast<int>(Message.WParam)) ? Previous : -1;
       return;
     }
     case TCM_GETROWCOUNT: Message.Result = RowCount(); return;

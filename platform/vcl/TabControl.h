@@ -211,6 +211,9 @@ private:
   void MakeTabVisible(int Index);
   // The user picked a tab: CanChange, select, Change.
   bool SelectTabByUser(int Index);
+  bool SelectQuietly(int Value);
+  bool StripMouseDown(const TWMMouse& Mouse);
+  bool StopArrow();
   int NextShownTab(int From, int Step, bool Wrap);
   void SetHotTab(int Index);
   void ImageListChange(TObject* Sender);
