@@ -169,7 +169,8 @@ TCustomHeaderControl::TCustomHeaderControl(TComponent* AOwner) : TWinControl(AOw
   FImageChangeLink = new TChangeLink();
   FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
   FDoubleBuffered = true;
-  SetBounds(FLeft, FTop, 250, kMinimumHeight);
+  FTextHeight = FontTextHeight();
+  SetBounds(FLeft, FTop, 250, std::max(kMinimumHeight, FTextHeight + 4));
   SetAlign(alTop);
 }
 
@@ -269,14 +270,23 @@ void TCustomHeaderControl::Resize() {
   TWinControl::Resize();
 }
 
-void TCustomHeaderControl::AdjustHeightToFont() {
+int TCustomHeaderControl::FontTextHeight() const {
   HDC DC = CreateCompatibleDC(nullptr);
   HGDIOBJ Old = SelectObject(DC, FFont->Handle());
   TEXTMETRIC Metrics{};
   GetTextMetrics(DC, &Metrics);
   SelectObject(DC, Old);
   DeleteDC(DC);
-  SetHeight(std::max(kMinimumHeight, static_cast<int>(Metrics.tmHeight) + 4));
+  return Metrics.tmHeight;
+}
+
+// Only a font of another size moves the height: the same font again (as a
+// parent's font is handed down) keeps a height that was set explicitly.
+void TCustomHeaderControl::AdjustHeightToFont() {
+  const int TextHeight = FontTextHeight();
+  if (TextHeight == FTextHeight) return;
+  FTextHeight = TextHeight;
+  SetHeight(std::max(kMinimumHeight, TextHeight + 4));
 }
 
 void TCustomHeaderControl::CMFontChanged(TMessage& Message) {

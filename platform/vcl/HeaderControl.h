@@ -183,6 +183,7 @@ private:
   void SectionsChanged();
   void SectionWidthChanged(THeaderSection* Section);
   void DistributeAutoSizeWidth();
+  int FontTextHeight() const;
   void AdjustHeightToFont();
   void ImageListChange(TObject* Sender);
   void SetHotIndex(int Index);
@@ -212,6 +213,7 @@ private:
   bool FFullDrag = true;
   bool FDragReorder = false;
   bool FDistributing = false;
+  int FTextHeight = 0;  // of the font the height was last fitted to
 
   // Mouse state: a pressed section, an edge being dragged, a section being
   // moved.

@@ -255,9 +255,16 @@ TEST_F(HeaderTest, HeightFollowsTheFont) {
   EXPECT_GT(Big, 25);
   Header->Font()->SetSize(8);
   EXPECT_LT(Header->Height(), Big);
-  // An explicit height stays until the font changes again.
+  // An explicit height stays until the font changes size again, also when
+  // the parent hands down an equal font.
   Header->SetHeight(30);
+  Header->SetParentFont(true);
+  Form->Font()->SetColor(clRed);
+  Pump();
+  EXPECT_EQ(Header->Font()->Color(), clRed);
   EXPECT_EQ(Header->Height(), 30);
+  Form->Font()->SetSize(16);
+  EXPECT_NE(Header->Height(), 30);
 }
 
 TEST_F(HeaderTest, AutoSizedSectionsShareTheRemainingWidth) {
