@@ -155,10 +155,6 @@ public:
   virtual bool GetShowing() const;
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
-  int Tag() const { return FTag; }
-  void SetTag(int Value) { FTag = Value; }
-  // Whether the control is created in the framework's right-to-left sense,
-  // the help context and the window text length are not kept in this port.
 
   // --- Painting -----------------------------------------------------------------
   virtual void Invalidate();
@@ -378,7 +374,6 @@ protected:
   TControlActionLink* FActionLink = nullptr;
   TPopupMenuStub* FPopupMenu = nullptr;
   TWinControl* FHostDockSite = nullptr;
-  int FTag = 0;
 
 private:
   void FontChanged(TObject* Sender);

@@ -283,3 +283,15 @@ TEST(SetCaptionStyle, ANewNameBecomesTheCaptionWhileTheyAreEqual) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ControlTag, IsTheComponentsTag) {
+  auto* C = new TSolidGraphic(nullptr);
+  C->SetTag(7);
+  EXPECT_EQ(static_cast<TComponent*>(C)->Tag(), 7);
+  EXPECT_EQ(C->Tag(), 7);
+  C->Free();
+}
+
+}  // namespace
