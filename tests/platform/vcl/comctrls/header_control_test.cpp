@@ -325,6 +325,45 @@ TEST_F(HeaderTest, SectionImagesComeFromTheImageList) {
   EXPECT_NE(Pixel(Header, 100 + 6 + 3, Middle), clBlue);
 }
 
+// A header parked inside another control, as a list view keeps its column
+// header: hidden above the control, then shown at the top and scrolled.
+TEST_F(HeaderTest, ParkedHeaderShowsAtTheTopAndScrollsWithItsOwner) {
+  auto* Owner = new vcltest::TSolidWindow(Form);
+  Owner->SetBounds(20, 40, 200, 120);
+  Owner->SetParent(Form);
+  auto* Columns = new THeaderControl(Owner);
+  Columns->SetParent(Owner);
+  Columns->SetHeight(18);
+  Columns->SetAlign(alNone);
+  Columns->SetVisible(false);
+  Columns->SetEnabled(false);
+  Columns->SetTop(-1000);
+  for (int W : {80, 90, 100}) Columns->Sections()->Add()->SetWidth(W);
+  int Total = 0;
+  Columns->OnSectionResize = [&](TCustomHeaderControl* H, THeaderSection*) {
+    Total = 0;
+    for (int I = 0; I < H->Sections()->Count(); ++I) Total += H->Sections()->Items(I)->Width();
+  };
+  Pump();
+  EXPECT_EQ(Columns->Top(), -1000);
+  Columns->SetVisible(true);
+  Columns->SetEnabled(true);
+  Columns->SetAlign(alTop);
+  Pump();
+  EXPECT_EQ(Columns->Top(), 0);
+  EXPECT_EQ(Columns->Height(), 18);
+  EXPECT_EQ(Columns->Width(), 200);
+  Down(Columns, 79, 9);
+  ControlTest::MoveTo(Columns, 99, 9);
+  Up(Columns, 99, 9);
+  EXPECT_EQ(Total, 100 + 90 + 100);
+  Columns->SetAlign(alNone);
+  Columns->SetBounds(-50, 0, 290, 18);
+  Pump();
+  const POINT Edge = Columns->ClientToParent(POINT{Columns->Sections()->Items(0)->Right(), 0}, Owner);
+  EXPECT_EQ(Edge.x, 50) << "the sections move with the header";
+}
+
 TEST_F(HeaderTest, HitTestMessageReportsSectionsAndEdges) {
   struct Case {
     POINT Pt;
