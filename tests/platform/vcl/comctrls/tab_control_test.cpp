@@ -213,6 +213,20 @@ TEST_F(TabTest, ClickAsksCanChangeThenChanges) {
   EXPECT_TRUE(Events.empty()) << "the selected tab again is no change";
 }
 
+TEST_F(TabTest, ClickingATabTakesTheFocus) {
+  auto* Other = new vcltest::TSolidWindow(Form);
+  Other->SetBounds(0, 260, 20, 20);
+  Other->SetParent(Form);
+  Other->SetTabStop(true);
+  Other->SetFocus();
+  Pump();
+  ASSERT_FALSE(Tabs->Focused());
+  ClickTab(2);
+  EXPECT_TRUE(Tabs->Focused());
+  Key(VK_LEFT);
+  EXPECT_EQ(Tabs->TabIndex(), 1) << "the keys now go to the tabs";
+}
+
 TEST_F(TabTest, CanChangeVetoesAClick) {
   AllowChange = false;
   ClickTab(2);
