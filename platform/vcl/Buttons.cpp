@@ -237,7 +237,7 @@ void TSpeedButton::CalcButtonLayout(TCanvas* ACanvas, const RECT& Client, POINT 
   TextBounds = RECT{0, 0, 0, 0};
   if (!Caption.empty()) {
     TextBounds = RECT{0, 0, ClientSize.x, 0};
-    ::DrawText(CanvasTextDC(ACanvas), Caption.c_str(), static_cast<int>(Caption.size()), &TextBounds,
+    ::DrawText(ACanvas->Handle(), Caption.c_str(), static_cast<int>(Caption.size()), &TextBounds,
                DT_CALCRECT | static_cast<UINT>(BiDiFlags));
     TextSize = POINT{TextBounds.right - TextBounds.left, TextBounds.bottom - TextBounds.top};
   }
@@ -333,11 +333,11 @@ void TSpeedButton::DrawButtonText(TCanvas* ACanvas, const std::string& Caption, 
   if (State == bsDisabled) {
     OffsetRect(&TextBounds, 1, 1);
     ACanvas->Font()->SetColor(clBtnHighlight);
-    ::DrawText(CanvasTextDC(ACanvas), Caption.c_str(), Length, &TextBounds, Format);
+    ::DrawText(ACanvas->Handle(), Caption.c_str(), Length, &TextBounds, Format);
     OffsetRect(&TextBounds, -1, -1);
     ACanvas->Font()->SetColor(clBtnShadow);
   }
-  ::DrawText(CanvasTextDC(ACanvas), Caption.c_str(), Length, &TextBounds, Format);
+  ::DrawText(ACanvas->Handle(), Caption.c_str(), Length, &TextBounds, Format);
 }
 
 void TSpeedButton::Paint() {

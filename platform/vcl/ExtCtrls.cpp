@@ -153,7 +153,7 @@ void TCustomPanel::Paint() {
     else if (FAlignment == taRightJustify) Flags &= ~DT_RIGHT;
   }
   if (UseRightToLeftReading()) Flags |= DT_RTLREADING;
-  ::DrawText(CanvasTextDC(C), Text.c_str(), static_cast<int>(Text.size()), &R, Flags);
+  ::DrawText(C->Handle(), Text.c_str(), static_cast<int>(Text.size()), &R, Flags);
 }
 
 void TCustomPanel::Resize() {

@@ -60,11 +60,6 @@ bool IsAccel(WORD VK, const std::string& Str) {
   return false;
 }
 
-HDC CanvasTextDC(TCanvas* Canvas) {
-  Canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
-  return Canvas->Handle();
-}
-
 // ---- TCustomLabel ------------------------------------------------------------
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -154,11 +149,11 @@ void TCustomLabel::DoDrawText(RECT& R, int Flags) {
   if (!Enabled() && !(Flags & DT_CALCRECT)) {
     OffsetRect(&R, 1, 1);
     C->Font()->SetColor(clBtnHighlight);
-    ::DrawText(CanvasTextDC(C), Text.c_str(), static_cast<int>(Text.size()), &R, Format);
+    ::DrawText(C->Handle(), Text.c_str(), static_cast<int>(Text.size()), &R, Format);
     OffsetRect(&R, -1, -1);
     C->Font()->SetColor(clBtnShadow);
   }
-  ::DrawText(CanvasTextDC(C), Text.c_str(), static_cast<int>(Text.size()), &R, Format);
+  ::DrawText(C->Handle(), Text.c_str(), static_cast<int>(Text.size()), &R, Format);
 }
 
 void TCustomLabel::Paint() {

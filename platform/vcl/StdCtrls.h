@@ -36,10 +36,6 @@ void SetFormModalResult(TCustomForm* Form, TModalResult Value);
 // ("&S" for S; "&&" is a plain ampersand).  Letters compare without case.
 bool IsAccel(WORD VK, const std::string& Str);
 
-// The canvas's DC with its font and brush selected, for DrawText and
-// other GDI text calls made on the handle directly.
-HDC CanvasTextDC(TCanvas* Canvas);
-
 // ---- TCustomLabel ---------------------------------------------------------
 
 // A windowless control that shows a caption.  With AutoSize (the default)

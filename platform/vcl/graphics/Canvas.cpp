@@ -37,8 +37,11 @@ TCanvas::~TCanvas() {
   brush_->Free();
 }
 
+// Code that draws on the handle itself (DrawText, BitBlt, ...) expects the
+// canvas's font, pen and brush in the DC, so the handle comes with them all,
+// as the framework's Handle does.
 HDC TCanvas::GetHandle() {
-  RequiredState({csHandleValid});
+  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
   return handle_;
 }
 

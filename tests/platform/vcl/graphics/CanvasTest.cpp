@@ -55,11 +55,24 @@ TEST_F(CanvasTest, SelectsOnlyWhatAnOperationNeeds) {
   canvas->Brush()->SetColor(clRed);
   EXPECT_FALSE(canvas->State().Contains(csBrushValid));
   EXPECT_TRUE(canvas->State().Contains(csFontValid));
-  EXPECT_EQ(GetCurrentObject(canvas->Handle(), OBJ_BRUSH), GetStockObject(HOLLOW_BRUSH));
   canvas->FillRect(RECT{0, 0, 2, 2});
-  EXPECT_EQ(GetCurrentObject(canvas->Handle(), OBJ_BRUSH), canvas->Brush()->Handle());
+  EXPECT_TRUE(canvas->State().Contains(csBrushValid));
   canvas->Refresh();
   EXPECT_EQ(canvas->State(), TCanvasState{csHandleValid});
+}
+
+TEST_F(CanvasTest, TheHandleComesWithFontPenAndBrushSelected) {
+  TCanvas* canvas = Canvas();
+  canvas->Font()->SetColor(clRed);
+  canvas->Brush()->SetColor(clBlue);
+  HDC dc = canvas->Handle();
+  EXPECT_EQ(canvas->State(), (TCanvasState{csHandleValid, csFontValid, csPenValid, csBrushValid}));
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), canvas->Font()->Handle());
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), canvas->Pen()->Handle());
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), canvas->Brush()->Handle());
+  // A change after taking the handle is selected again on the next use.
+  canvas->Brush()->SetColor(clGreen);
+  EXPECT_EQ(GetCurrentObject(canvas->Handle(), OBJ_BRUSH), canvas->Brush()->Handle());
 }
 
 TEST_F(CanvasTest, FillRectPaintsTheHalfOpenRectangleWithTheBrush) {

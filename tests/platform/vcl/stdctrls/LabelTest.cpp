@@ -17,7 +17,7 @@ SIZE Measure(TControl* Control, const std::string& Text, UINT Flags = 0, int Wid
   TBitmap* B = new TBitmap(1, 1);
   B->Canvas()->SetFont(Control->Font());
   RECT R{0, 0, Width, 0};
-  ::DrawText(CanvasTextDC(B->Canvas()), Text.c_str(), static_cast<int>(Text.size()), &R, DT_CALCRECT | DT_EXPANDTABS | Flags);
+  ::DrawText(B->Canvas()->Handle(), Text.c_str(), static_cast<int>(Text.size()), &R, DT_CALCRECT | DT_EXPANDTABS | Flags);
   B->Free();
   return SIZE{R.right, R.bottom};
 }
