@@ -2,6 +2,7 @@
 // drawn in one of three looks, with their sizes and colours settable.
 #pragma once
 
+#include "winapi/CommCtrlMessages.h"  // tab and header control messages
 #include "winapi/ScrollBars.h"
 
 inline constexpr int WSB_PROP_CYVSCROLL = 0x00000001;  // arrow button height, vertical bar
