@@ -13,11 +13,18 @@ namespace {
 constexpr const char* AppWindowClass = "TApplicationWindow";
 constexpr UINT_PTR HintTimerId = 1;
 
-// The framework's two globals live as long as the library.
+// The framework's two globals live as long as the library; a program that
+// does not call DoneApplication has them freed here while it exits.  What
+// C++ makes on first use is destroyed in the reverse order of its making,
+// so whatever freeing the globals touches must be made before them: the
+// list of canvases with a DC, and the DC and GDI object tables that the
+// screen opens when it reads the display's resolution.  Made later, those
+// would be gone when the forms and the hint window give back their DCs.
 struct GlobalsLifetime {
   GlobalsLifetime() {
-    Application = new TApplication(nullptr);
+    OpenDeviceContextList();
     Screen = new TScreen(nullptr);
+    Application = new TApplication(nullptr);
   }
   ~GlobalsLifetime() {
     DoneApplication();

@@ -7,12 +7,13 @@
 #include <vector>
 
 namespace {
-// Never destroyed: forms freed while the library unloads still use it.
 std::vector<TControlCanvas*>& CanvasesWithDC() {
-  static auto* list = new std::vector<TControlCanvas*>;
-  return *list;
+  static std::vector<TControlCanvas*> list;
+  return list;
 }
 }  // namespace
+
+void OpenDeviceContextList() { CanvasesWithDC(); }
 
 void FreeDeviceContexts() {
   const std::vector<TControlCanvas*> Canvases = CanvasesWithDC();
@@ -48,6 +49,13 @@ void TControlCanvas::CreateHandle() {
   if (!FControl) return;
   if (!FDeviceContext) {
     FDeviceContext = FControl->GetDeviceContext(FWindowHandle);
+    // Only a canvas that holds a DC is listed: FreeHandle (and so the
+    // destructor) takes out only those, and a listed canvas without one
+    // would stay behind after it is freed.
+    if (!FDeviceContext) {
+      FWindowHandle = nullptr;
+      return;
+    }
     CanvasesWithDC().push_back(this);
   }
   SetHandle(FDeviceContext);

@@ -36,3 +36,6 @@ private:
 // when a window goes, so that no canvas keeps a dead window's DC).
 void FreeDeviceContexts();
 void FreeDeviceContext(HWND Window);
+// Builds the list of canvases with a DC.  The framework's globals call it
+// before they are made, so that the list outlives them at exit.
+void OpenDeviceContextList();

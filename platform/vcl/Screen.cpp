@@ -7,6 +7,11 @@
 TScreen* Screen = nullptr;
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
+  HDC DC = ::GetDC(nullptr);
+  if (DC) {
+    FPixelsPerInch = ::GetDeviceCaps(DC, LOGPIXELSY);
+    ::ReleaseDC(nullptr, DC);
+  }
   FHintFont = new TFont();
   // The standard cursors are the system's; drag cursors borrow the nearest
   // system shape.

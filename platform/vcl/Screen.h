@@ -28,7 +28,7 @@ public:
 
   int Width() const;
   int Height() const;
-  int PixelsPerInch() const { return 96; }
+  int PixelsPerInch() const { return FPixelsPerInch; }
   TFont* HintFont() const { return FHintFont; }
 
   // Kept by the forms themselves.
@@ -51,6 +51,7 @@ private:
   TWinControl* FActiveControl = nullptr;
   TCursor FCursor = crDefault;
   TFont* FHintFont = nullptr;
+  int FPixelsPerInch = 96;
 };
 
 extern TScreen* Screen;

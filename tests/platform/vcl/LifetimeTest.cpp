@@ -327,3 +327,45 @@ TEST_F(FormTest, APanelTakenFromAnotherFormShowsHereAndGoesWithItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control whose device context cannot be had (as for a window that is
+// not on any screen).
+class TNoDCWindow : public TSolidWindow {
+  KX_CLASS(TNoDCWindow, TSolidWindow)
+public:
+  using TSolidWindow::TSolidWindow;
+  int Requests = 0;
+
+protected:
+  HDC GetDeviceContext(HWND& WindowHandle) override {
+    ++Requests;
+    WindowHandle = nullptr;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+// A canvas that got no DC must not stay in the list that FreeDeviceContexts
+// walks, or the list would keep it after the control is freed.
+TEST_F(FormTest, ACanvasWithoutADCIsNotKeptAfterItsControlGoes) {
+  auto* Control = new TNoDCWindow(Form);
+  Control->SetParent(Form);
+  ShowForm();
+  EXPECT_THROW(Control->Canvas()->Handle(), EInvalidOperation);
+  EXPECT_THROW(Control->Canvas()->Handle(), EInvalidOperation);
+  EXPECT_EQ(Control->Requests, 2) << "each use asks again; nothing is cached";
+  const HWND Window = Control->Handle();
+  Control->Free();
+  // Both walk the list; a freed canvas left in it is read here.
+  FreeDeviceContexts();
+  FreeDeviceContext(Window);
+  auto* Other = new TSolidWindow(Form);
+  Other->SetParent(Form);
+  Pump();
+  EXPECT_NE(Other->Canvas()->Handle(), nullptr);
+  Other->Free();
+  FreeDeviceContexts();
+}
