@@ -22,8 +22,6 @@ std::unordered_map<HWND, PushState>& States() {
   return map;
 }
 
-unsigned gReflections = 0;
-
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 DWORD KindOf(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
 bool IsPushKind(DWORD Kind) { return Kind == BS_PUSHBUTTON || Kind == BS_DEFPUSHBUTTON || Kind == BS_OWNERDRAW; }
@@ -47,18 +45,12 @@ bool IsDefault(HWND hwnd) {
   return KindOf(hwnd) == BS_DEFPUSHBUTTON || (IsOwnerDraw(hwnd) && States()[hwnd].OwnerDefault);
 }
 
-// Sends an owner-draw request to the parent.  A parent of this framework
-// passes it back to the button's control as CN_*; when the parent does not
-// (it answers 0 and no reflection arrived), the control gets it directly.
+// Sends an owner-draw request to the parent; a framework parent passes it
+// back to the button's control as CN_DRAWITEM/CN_MEASUREITEM.
 LRESULT AskOwner(HWND hwnd, UINT Msg, LPARAM Data) {
   HWND Parent = GetParent(hwnd);
   const WPARAM Id = static_cast<WPARAM>(GetDlgCtrlID(hwnd));
-  const unsigned Before = gReflections;
-  LRESULT Result = Parent ? SendMessage(Parent, Msg, Id, Data) : 0;
-  if (Result == 0 && gReflections == Before && FindControl(Parent)) {
-    if (TWinControl* Control = FindControl(hwnd)) Result = Control->Perform(CN_BASE + Msg, Id, Data);
-  }
-  return Result;
+  return Parent ? SendMessage(Parent, Msg, Id, Data) : 0;
 }
 
 void MeasureOnce(HWND hwnd) {
@@ -171,7 +163,6 @@ bool Inside(HWND hwnd, LPARAM lParam) {
 
 }  // namespace
 
-void NotePushButtonReflection() { ++gReflections; }
 
 LRESULT PushButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!IsPushKind(KindOf(hwnd))) {

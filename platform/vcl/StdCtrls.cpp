@@ -330,11 +330,6 @@ void TButton::CMFocusChanged(TMessage& Message) {
   TWinControl::Dispatch(Message);
 }
 
-void TButton::WndProc(TMessage& Message) {
-  if (Message.Msg == CN_DRAWITEM || Message.Msg == CN_MEASUREITEM) NotePushButtonReflection();
-  TWinControl::WndProc(Message);
-}
-
 void TButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CN_COMMAND: return CNCommand(Message);

@@ -129,7 +129,6 @@ public:
   // Shows the button as the default one or not (BS_DEFPUSHBUTTON).
   virtual void SetButtonStyle(bool ADefault);
   void Dispatch(TMessage& Message) override;
-  void WndProc(TMessage& Message) override;
 
 protected:
   ~TButton() override = default;

@@ -1159,6 +1159,20 @@ void TWinControl::ReflectToChild(TMessage& Message, HWND Child) {
 
 void TWinControl::WMCommand(TMessage& Message) { ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam)); }
 
+// Owner-draw requests go back to the control that is drawn.
+void TWinControl::WMDrawItem(TMessage& Message) {
+  const auto* Item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+  ReflectToChild(Message, Item ? Item->hwndItem : nullptr);
+}
+
+// The measured item names no window, only its identifier among this
+// window's children.
+void TWinControl::WMMeasureItem(TMessage& Message) {
+  const auto* Item = reinterpret_cast<const MEASUREITEMSTRUCT*>(Message.LParam);
+  HWND Child = Item && FHandle && Item->CtlID != 0 ? ::GetDlgItem(FHandle, static_cast<int>(Item->CtlID)) : nullptr;
+  ReflectToChild(Message, Child);
+}
+
 void TWinControl::WMNotify(TMessage& Message) {
   struct NotifyHeader { HWND hwndFrom; UINT_PTR idFrom; UINT code; };
   const auto* Header = reinterpret_cast<const NotifyHeader*>(Message.LParam);
@@ -1482,6 +1496,8 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_MOUSEWHEEL: return WMMouseWheel(Message.As<TWMMouseWheel>());
     case WM_SETCURSOR: return WMSetCursor(Message);
     case WM_COMMAND: return WMCommand(Message);
+    case WM_DRAWITEM: return WMDrawItem(Message);
+    case WM_MEASUREITEM: return WMMeasureItem(Message);
     case WM_HSCROLL: case WM_VSCROLL:
       // From a scroll bar control: it hears it as CN_HSCROLL/CN_VSCROLL.
       if (Message.LParam) return ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));

@@ -219,6 +219,8 @@ protected:
   void WMMouseWheel(TWMMouseWheel& Message);
   void WMSetCursor(TMessage& Message);
   void WMCommand(TMessage& Message);
+  void WMDrawItem(TMessage& Message);
+  void WMMeasureItem(TMessage& Message);
   void WMNotify(TMessage& Message);
   void WMCtlColor(TMessage& Message);
   void WMMouseLeave(TMessage& Message);

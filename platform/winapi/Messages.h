@@ -310,6 +310,51 @@ struct MINMAXINFO {
   POINT ptMaxTrackSize{};
 };
 
+// WM_DRAWITEM / WM_MEASUREITEM: owner-draw control types, actions and states.
+inline constexpr UINT ODT_MENU = 1;
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODT_STATIC = 5;
+
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODA_SELECT = 0x0002;
+inline constexpr UINT ODA_FOCUS = 0x0004;
+
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_GRAYED = 0x0002;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_CHECKED = 0x0008;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+inline constexpr UINT ODS_DEFAULT = 0x0020;
+
+// WM_DRAWITEM's LParam.
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;
+  RECT rcItem{};
+  DWORD_PTR itemData = 0;
+};
+using TDrawItemStruct = DRAWITEMSTRUCT;
+using PDrawItemStruct = DRAWITEMSTRUCT*;
+
+// WM_MEASUREITEM's LParam; the receiver fills in the item size.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  DWORD_PTR itemData = 0;
+};
+using TMeasureItemStruct = MEASUREITEMSTRUCT;
+using PMeasureItemStruct = MEASUREITEMSTRUCT*;
+
 // A queued message.
 struct MSG {
   HWND hwnd = nullptr;

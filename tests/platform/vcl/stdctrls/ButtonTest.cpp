@@ -461,7 +461,7 @@ protected:
   }
 };
 
-TEST_F(ButtonTest, AReflectedDrawRequestReachesTheButtonOnce) {
+TEST_F(ButtonTest, ADrawRequestReachesTheButtonOnceThroughAnyParent) {
   auto* Parent = new TReflectingParent(Form);
   Parent->SetParent(Form);
   Parent->SetBounds(0, 0, 200, 100);
@@ -476,7 +476,7 @@ TEST_F(ButtonTest, AReflectedDrawRequestReachesTheButtonOnce) {
   SendMessage(B->Handle(), BM_SETSTATE, TRUE, 0);
   SendMessage(Direct->Handle(), BM_SETSTATE, TRUE, 0);
   EXPECT_EQ(B->Draws, 1) << "through the reflecting parent";
-  EXPECT_EQ(Direct->Draws, 1) << "the form does not reflect: the button asks its control";
+  EXPECT_EQ(Direct->Draws, 1) << "the form reflects it as CN_DRAWITEM";
 }
 
 }  // namespace
