@@ -218,6 +218,10 @@ void TCustomForm::DoClose(TCloseAction& Action) {
 }
 
 void TCustomForm::Close() {
+  if (FModal) {
+    FModalResult = mrCancel;
+    return;
+  }
   if (!CloseQuery()) return;
   TCloseAction Action = caHide;
   DoClose(Action);
@@ -234,6 +238,76 @@ void TCustomForm::Close() {
     case caFree: Release(); break;
     default: break;
   }
+}
+
+void TCustomForm::CloseModal() {
+  try {
+    TCloseAction Action = caNone;
+    if (CloseQuery()) {
+      Action = caHide;
+      DoClose(Action);
+    }
+    if (Action == caNone) FModalResult = mrNone;
+    else if (Action == caFree) Release();
+  } catch (...) {
+    FModalResult = mrNone;
+    if (Application) Application->HandleException(this);
+    else throw;
+  }
+}
+
+namespace {
+
+// The other enabled, visible forms, disabled while a modal form runs.
+std::vector<HWND> DisableOtherForms(TCustomForm* Modal) {
+  std::vector<HWND> Disabled;
+  if (!Screen) return Disabled;
+  for (int I = 0; I < Screen->FormCount(); ++I) {
+    TCustomForm* Form = Screen->Forms(I);
+    if (Form == Modal || !Form->HandleAllocated()) continue;
+    HWND Window = Form->HandleIfAllocated();
+    if (::IsWindowVisible(Window) && ::IsWindowEnabled(Window)) {
+      ::EnableWindow(Window, FALSE);
+      Disabled.push_back(Window);
+    }
+  }
+  return Disabled;
+}
+
+// Windows may have gone while the modal form ran.
+void EnableForms(const std::vector<HWND>& Windows) {
+  for (HWND Window : Windows)
+    if (::IsWindow(Window)) ::EnableWindow(Window, TRUE);
+}
+
+}  // namespace
+
+TModalResult TCustomForm::ShowModal() {
+  if (FVisible || !Enabled() || FModal) throw EInvalidOperation("Cannot make a visible window modal");
+  if (HWND Capture = ::GetCapture()) ::SendMessage(Capture, WM_CANCELMODE, 0, 0);
+  ::ReleaseCapture();
+  FModal = true;
+  const std::vector<HWND> Disabled = DisableOtherForms(this);
+  TModalResult Result = mrNone;
+  try {
+    Show();
+    FModalResult = mrNone;
+    do {
+      Application->HandleMessage();
+      if (Application->Terminated() || !FVisible) FModalResult = mrCancel;
+      if (FModalResult != mrNone) CloseModal();
+    } while (FModalResult == mrNone);
+    Result = FModalResult;
+  } catch (...) {
+    FModal = false;
+    EnableForms(Disabled);
+    Hide();
+    throw;
+  }
+  FModal = false;
+  EnableForms(Disabled);
+  Hide();
+  return Result;
 }
 
 void TCustomForm::Release() {

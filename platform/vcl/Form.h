@@ -60,7 +60,19 @@ public:
   // --- Showing and closing -------------------------------------------------------------
   void Show();
   void Hide();
+  // A modal form sets ModalResult to mrCancel instead: its ShowModal then
+  // closes it.
   void Close();
+  // Shows the form and handles messages, with the program's other forms
+  // disabled, until ModalResult is set (the form's buttons set it), the
+  // form is closed or hidden, or the program terminates (mrCancel); then
+  // closes the form as Close does, unless CloseQuery or OnClose keeps it
+  // open, and returns the result.  A form that is visible, disabled or
+  // already modal cannot be shown modal (EInvalidOperation).
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  bool Modal() const { return FModal; }
   virtual bool CloseQuery();
   // Frees the form once the messages being handled are done.
   void Release();
@@ -130,6 +142,9 @@ protected:
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& Action);
+  // Ends a modal loop whose ModalResult is set: CloseQuery and OnClose may
+  // keep the form open (ModalResult back to mrNone).
+  virtual void CloseModal();
   virtual void Activate();
   virtual void Deactivate();
   void SetWindowFocus();
@@ -151,6 +166,8 @@ protected:
   TPosition FPosition = poDesigned;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TWindowState FWindowState = wsNormal;
+  TModalResult FModalResult = mrNone;
+  bool FModal = false;
   bool FActive = false;
   bool FKeyPreview = false;
   bool FPositioned = false;

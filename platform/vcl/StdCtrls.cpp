@@ -8,44 +8,6 @@
 #include "vcl/classes/ClassRegistry.h"
 #include "winapi/Windows.h"
 
-// ---- Modal results of forms ------------------------------------------------
-
-namespace {
-
-// Forgets the result of a form when the form goes.
-class TModalResultStore : public TComponent {
-  KX_CLASS(TModalResultStore, TComponent)
-public:
-  TModalResultStore() : TComponent(nullptr) {}
-  // Keyed as components: a form being destroyed is no TCustomForm any more.
-  std::unordered_map<const TComponent*, TModalResult> Results;
-
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) Results.erase(AComponent);
-  }
-};
-
-TModalResultStore& ModalResults() {
-  static TModalResultStore* store = new TModalResultStore();  // lives as long as the process
-  return *store;
-}
-
-}  // namespace
-
-TModalResult GetFormModalResult(TCustomForm* Form) {
-  auto& Results = ModalResults().Results;
-  auto It = Results.find(Form);
-  return It == Results.end() ? mrNone : It->second;
-}
-
-void SetFormModalResult(TCustomForm* Form, TModalResult Value) {
-  if (!Form) return;
-  TModalResultStore& Store = ModalResults();
-  if (!Store.Results.contains(Form)) Form->FreeNotification(&Store);
-  Store.Results[Form] = Value;
-}
-
 bool IsAccel(WORD VK, const std::string& Str) {
   for (std::size_t I = 0; I + 1 < Str.size(); ++I) {
     if (Str[I] != '&') continue;
@@ -294,7 +256,7 @@ void TButton::SetButtonStyle(bool ADefault) {
 }
 
 void TButton::Click() {
-  if (TCustomForm* Form = GetParentForm(this)) SetFormModalResult(Form, FModalResult);
+  if (TCustomForm* Form = GetParentForm(this)) Form->SetModalResult(FModalResult);
   TWinControl::Click();
 }
 

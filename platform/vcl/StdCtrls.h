@@ -6,31 +6,12 @@
 
 #include "vcl/Alignment.h"
 #include "vcl/CustomControl.h"
+#include "vcl/Form.h"
 #include "vcl/PushButtonWindow.h"
 #include "vcl/WinControl.h"
 
-class TCustomForm;
-
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 KX_ENUM_TYPE(TTextLayout, "tlTop", "tlCenter", "tlBottom");
-
-// The result a button hands to its form when it is clicked.
-using TModalResult = int;
-inline constexpr TModalResult mrNone = 0;
-inline constexpr TModalResult mrOk = 1;
-inline constexpr TModalResult mrCancel = 2;
-inline constexpr TModalResult mrAbort = 3;
-inline constexpr TModalResult mrRetry = 4;
-inline constexpr TModalResult mrIgnore = 5;
-inline constexpr TModalResult mrYes = 6;
-inline constexpr TModalResult mrNo = 7;
-inline constexpr TModalResult mrAll = 8;
-inline constexpr TModalResult mrNoToAll = 9;
-inline constexpr TModalResult mrYesToAll = 10;
-
-// The modal result of a form, which its buttons set; mrNone until one does.
-TModalResult GetFormModalResult(TCustomForm* Form);
-void SetFormModalResult(TCustomForm* Form, TModalResult Value);
 
 // True when Str marks the character of virtual key VK as its accelerator
 // ("&S" for S; "&&" is a plain ampersand).  Letters compare without case.
@@ -107,8 +88,8 @@ protected:
 // A push button: a window of the BUTTON class.  Its clicks come back from
 // the parent as CN_COMMAND/BN_CLICKED.  While it has the focus it is the
 // form's default button (Enter clicks it); otherwise the button with
-// Default does; Esc clicks the Cancel button.  A click hands ModalResult
-// to the form.
+// Default does; Esc clicks the Cancel button.  A click sets the form's
+// ModalResult to the button's (ending the form's ShowModal when not mrNone).
 class TButton : public TWinControl {
   KX_CLASS(TButton, TWinControl)
 public:

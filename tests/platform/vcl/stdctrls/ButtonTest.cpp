@@ -192,11 +192,11 @@ TEST_F(ButtonTest, EnterClicksTheDefaultAndEscTheCancelButton) {
   SimulateKeyPress(VK_RETURN);
   Pump();
   EXPECT_EQ(vcltest::Join(Clicks), "OK");
-  EXPECT_EQ(GetFormModalResult(Form), mrOk);
+  EXPECT_EQ(Form->ModalResult(), mrOk);
   SimulateKeyPress(VK_ESCAPE);
   Pump();
   EXPECT_EQ(vcltest::Join(Clicks), "OK, Cancel");
-  EXPECT_EQ(GetFormModalResult(Form), mrCancel);
+  EXPECT_EQ(Form->ModalResult(), mrCancel);
   // With Shift held Enter is no dialog key.
   SimulateKeyDown(VK_SHIFT);
   SimulateKeyPress(VK_RETURN);
@@ -254,7 +254,7 @@ TEST_F(ButtonTest, ClickWithoutModalResultLeavesTheFormsNone) {
   TButton* B = NewButton("Plain", 10, 10);
   ShowForm();
   B->Click();
-  EXPECT_EQ(GetFormModalResult(Form), mrNone);
+  EXPECT_EQ(Form->ModalResult(), mrNone);
   EXPECT_EQ(Clicks.size(), 1u);
 }
 
