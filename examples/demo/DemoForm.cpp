@@ -94,7 +94,7 @@ void TDemoForm::FormCreate(TObject*) {
   ShowFiles();
   PlaceFileColumns();
   ShowTicks();
-  ::SetTimer(Handle(), TickTimer, TickInterval, nullptr);
+  if (Find<TSpeedButton>("TimerButton")->Down()) ::SetTimer(Handle(), TickTimer, TickInterval, nullptr);
   SetStatus("Ready. Click a button, a tab, a header section or a speed button.");
 }
 

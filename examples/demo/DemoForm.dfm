@@ -96,8 +96,8 @@ object DemoForm: TDemoForm
       Height = 26
       AllowAllUp = True
       Caption = '&Timer'
-      Down = True
       GroupIndex = 3
+      Down = True
       Hint = 'Starts and stops the timer'
       NumGlyphs = 3
       ShowHint = True
