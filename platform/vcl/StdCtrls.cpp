@@ -227,17 +227,6 @@ void TButton::CreateParams(TCreateParams& Params) {
 void TButton::CreateWnd() {
   TWinControl::CreateWnd();
   FActive = FDefault;
-  UpdateWindowFont();
-}
-
-// The window draws its caption in the font it is given.
-void TButton::UpdateWindowFont() {
-  if (HandleAllocated()) SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
-}
-
-void TButton::CMFontChanged(TMessage& Message) {
-  TWinControl::Dispatch(Message);
-  UpdateWindowFont();
 }
 
 void TButton::SetDefault(bool Value) {
@@ -298,7 +287,6 @@ void TButton::Dispatch(TMessage& Message) {
     case CM_DIALOGKEY: return CMDialogKey(Message);
     case CM_DIALOGCHAR: return CMDialogChar(Message);
     case CM_FOCUSCHANGED: return CMFocusChanged(Message);
-    case CM_FONTCHANGED: return CMFontChanged(Message);
     default: return TWinControl::Dispatch(Message);
   }
 }

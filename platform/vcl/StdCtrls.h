@@ -120,8 +120,6 @@ protected:
   void CMDialogKey(TMessage& Message);
   void CMDialogChar(TMessage& Message);
   void CMFocusChanged(TMessage& Message);
-  void CMFontChanged(TMessage& Message);
-  void UpdateWindowFont();
 
   bool FDefault = false;
   bool FCancel = false;

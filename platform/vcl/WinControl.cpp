@@ -180,6 +180,9 @@ void TWinControl::CreateWnd() {
   if ((GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtr(FHandle, GWLP_ID) == 0)
     SetWindowLongPtr(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle) & 0x7FFFFFFF);
   UpdateBounds();
+  // The window class draws its text in the font it is given (buttons,
+  // static text); the framework's own windows ignore it.
+  Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
   if (!FSavedText.empty()) FSavedText.clear();
   if (FAutoSize) AdjustSize();
 }
@@ -1197,6 +1200,7 @@ void TWinControl::CMColorChanged(TMessage& Message) {
 
 void TWinControl::CMFontChanged(TMessage& Message) {
   TControl::CMFontChanged(Message);
+  if (FHandle) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
   NotifyControls(CM_PARENTFONTCHANGED);
 }
 

@@ -107,3 +107,50 @@ TEST_F(FormTest, StaticPaintsOnTheColourItsParentGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// The font handle the window class holds (WM_GETFONT).
+HFONT WindowFont(TWinControl* Control) {
+  return reinterpret_cast<HFONT>(::SendMessage(Control->Handle(), WM_GETFONT, 0, 0));
+}
+
+// Counts the WM_SETFONT messages that go to its window.
+class TFontedLabel : public TSystemLabel {
+  KX_CLASS(TFontedLabel, TSystemLabel)
+public:
+  using TSystemLabel::TSystemLabel;
+  int SetFonts = 0;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_SETFONT) ++SetFonts;
+    TSystemLabel::WndProc(Message);
+  }
+};
+
+}  // namespace
+
+// Windows on a predefined class draw in the font WM_SETFONT gives them: the
+// control's font when the window is made, again when the font changes
+// (its own or, through ParentFont, its parent's), and when it is re-made.
+TEST_F(FormTest, TheWindowGetsTheControlsFontWhenMadeAndWhenItChanges) {
+  auto* Label = new TFontedLabel(Form);
+  Label->SetParent(Form);
+  auto* Button = new TSystemButton(Form);
+  Button->SetParent(Form);
+  Button->SetTop(40);
+  ShowForm();
+  EXPECT_EQ(Label->SetFonts, 1);
+  EXPECT_EQ(WindowFont(Label), Label->Font()->Handle());
+  EXPECT_EQ(WindowFont(Button), Button->Font()->Handle());
+  Label->Font()->SetSize(Label->Font()->Size() + 6);
+  EXPECT_EQ(Label->SetFonts, 2) << "its own font changed";
+  EXPECT_EQ(WindowFont(Label), Label->Font()->Handle());
+  Form->Font()->SetName("DejaVu Serif");
+  EXPECT_EQ(Label->SetFonts, 2) << "a label with a font of its own keeps it";
+  EXPECT_EQ(Button->Font()->Name(), "DejaVu Serif");
+  EXPECT_EQ(WindowFont(Button), Button->Font()->Handle()) << "the parent's font came through ParentFont";
+  Label->Perform(CM_RECREATEWND, 0, 0);
+  Label->HandleNeeded();
+  EXPECT_EQ(Label->SetFonts, 3) << "a re-made window gets it again";
+  EXPECT_EQ(WindowFont(Label), Label->Font()->Handle());
+}
