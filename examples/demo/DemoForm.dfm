@@ -124,6 +124,7 @@ object DemoForm: TDemoForm
       Top = 1
       Width = 298
       Height = 20
+      HotTrack = True
       Sections = <
         item
           Text = 'Name'
@@ -179,6 +180,8 @@ object DemoForm: TDemoForm
     Width = 300
     Height = 176
     BarStyle = fbFlat
+    Hint = 'Scrolls with its bars, the wheel and Shift+wheel'
+    ShowHint = True
     TabOrder = 1
     OnScroll = ViewScroll
   end
@@ -187,6 +190,7 @@ object DemoForm: TDemoForm
     Top = 90
     Width = 300
     Height = 130
+    HotTrack = True
     Images = TabImages
     TabOrder = 0
     Tabs.Strings = (

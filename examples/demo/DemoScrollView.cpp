@@ -83,10 +83,8 @@ void TDemoScrollView::ApplyBarStyle() {
 // Showing or hiding one bar changes the client area and so the other bar's
 // page; a second pass settles both.
 void TDemoScrollView::UpdateBars() {
-  if (!HandleAllocated()) return;
-  static thread_local bool Updating = false;
-  if (Updating) return;
-  Updating = true;
+  if (!HandleAllocated() || FUpdatingBars) return;
+  FUpdatingBars = true;
   for (int Pass = 0; Pass < 2; ++Pass) {
     for (int Bar : {SB_HORZ, SB_VERT}) {
       SCROLLINFO Info{};
@@ -98,7 +96,7 @@ void TDemoScrollView::UpdateBars() {
       OffsetOf(Bar) = ::FlatSB_SetScrollInfo(Handle(), Bar, &Info, TRUE);
     }
   }
-  Updating = false;
+  FUpdatingBars = false;
   Invalidate();
 }
 

@@ -54,4 +54,5 @@ private:
 
   TFlatBarStyle FBarStyle = fbEncarta;
   POINT FOffset{};
+  bool FUpdatingBars = false;  // setting a bar resizes the client, which sets the bars
 };
