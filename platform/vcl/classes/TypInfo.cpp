@@ -1,5 +1,6 @@
 #include "vcl/classes/TypInfo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <unordered_map>
@@ -249,6 +250,13 @@ TPropInfo& TPropertyList::Add(const char* name, TPropertyKind kind, const TTypeI
   }
   props_.push_back(std::move(info));
   return *props_.back();
+}
+
+void TPropertyList::Hide(const std::string& name) {
+  const auto found = std::find_if(props_.begin(), props_.end(),
+                                  [&](const auto& p) { return SameName(p->Name(), name); });
+  if (found == props_.end()) throw EPropertyError("Cannot hide unknown property: " + name);
+  props_.erase(found);
 }
 
 const TTypeInfo* TPropertyList::EventTypeInfo() {

@@ -346,6 +346,11 @@ public:
   // Case-insensitive; null when absent.
   TPropInfo* Find(const std::string& name) const;
   void SetDeclaringClass(TClass cls) { declaring_ = cls; }
+  // Takes an inherited property out of the list (case-insensitive), so
+  // that this class and its descendants neither stream nor show it; the
+  // value stays in the object.  A name no base publishes raises
+  // EPropertyError: a misspelt name must not pass unnoticed.
+  void Hide(const std::string& name);
 
   // Integers (any integer type).  Without a default: always stored.
   template <class G, class S>

@@ -454,3 +454,109 @@ TEST(ClassRegistry, RegisterFindAliasAndRemove) {
   EXPECT_EQ(GetClass("TOldName"), nullptr);
   owner->Free();
 }
+
+// ---- Hiding inherited properties -------------------------------------------
+
+namespace {
+
+// A sample that no longer publishes Width and Caption; its descendant adds
+// a property of its own and inherits the hiding.
+class TNarrowSample : public TSample {
+  KX_CLASS(TNarrowSample, TSample)
+public:
+  explicit TNarrowSample(TComponent* AOwner) : TSample(AOwner) {}
+  static void DeclareProperties(TPropertyList& p) {
+    p.Hide("Width");
+    p.Hide("caption");  // names compare without case
+  }
+
+protected:
+  ~TNarrowSample() override = default;
+};
+
+class TNarrowerSample : public TNarrowSample {
+  KX_CLASS(TNarrowerSample, TNarrowSample)
+public:
+  explicit TNarrowerSample(TComponent* AOwner) : TNarrowSample(AOwner) {}
+  static void DeclareProperties(TPropertyList& p) { p.Integer("Depth", &TNarrowerSample::depth, &TNarrowerSample::depth, 0); }
+  int depth = 0;
+
+protected:
+  ~TNarrowerSample() override = default;
+};
+
+class TMisspeltSample : public TSample {
+  KX_CLASS(TMisspeltSample, TSample)
+public:
+  explicit TMisspeltSample(TComponent* AOwner) : TSample(AOwner) {}
+  static void DeclareProperties(TPropertyList& p) { p.Hide("Widht"); }
+
+protected:
+  ~TMisspeltSample() override = default;
+};
+
+struct HiddenProperty : FormFile {
+  void SetUp() override {
+    FormFile::SetUp();
+    RegisterClasses({TNarrowSample::StaticClass(), TNarrowerSample::StaticClass()});
+  }
+};
+
+TEST_F(HiddenProperty, IsNeitherListedNorFoundButStaysInTheBase) {
+  for (TClass Cls : {TNarrowSample::StaticClass(), TNarrowerSample::StaticClass()}) {
+    EXPECT_EQ(GetPropInfo(Cls, "Width"), nullptr) << Cls->name;
+    EXPECT_EQ(GetPropInfo(Cls, "Caption"), nullptr) << Cls->name;
+    EXPECT_NE(GetPropInfo(Cls, "Count"), nullptr) << Cls->name;
+    for (const TPropInfo* P : GetPropList(Cls)) EXPECT_NE(P->Name(), "Width") << Cls->name;
+  }
+  EXPECT_NE(GetPropInfo(TNarrowerSample::StaticClass(), "Depth"), nullptr);
+  EXPECT_NE(GetPropInfo(TSample::StaticClass(), "Width"), nullptr) << "the base still publishes it";
+  EXPECT_EQ(GetPropList(TNarrowSample::StaticClass()).size() + 2, GetPropList(TSample::StaticClass()).size());
+}
+
+TEST_F(HiddenProperty, IsNotWrittenAndTheRestSurvivesARoundTrip) {
+  auto* Owner = new TSampleForm(nullptr);
+  Owner->SetName("Form1");
+  auto* Narrow = new TNarrowerSample(Owner);
+  Narrow->SetName("Narrow");
+  Narrow->width = 250;  // would be written by a TSample
+  Narrow->caption = "hidden";
+  Narrow->count = 4;
+  Narrow->depth = 2;
+  const std::string Text = WriteComponentToString(Owner);
+  EXPECT_EQ(Text.find("Width"), std::string::npos) << Text;
+  EXPECT_EQ(Text.find("Caption"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("Count = 4"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("Depth = 2"), std::string::npos) << Text;
+  TComponent* Copy = ReadComponentFromString(Text);
+  auto* Read = static_cast<TNarrowerSample*>(Copy->FindComponent("Narrow"));
+  ASSERT_NE(Read, nullptr);
+  EXPECT_EQ(Read->count, 4);
+  EXPECT_EQ(Read->depth, 2);
+  EXPECT_EQ(Read->width, 100) << "not streamed: the constructor's value";
+  EXPECT_EQ(Read->caption, "");
+  EXPECT_EQ(WriteComponentToString(Copy), Text);
+  Copy->Free();
+  Owner->Free();
+}
+
+TEST_F(HiddenProperty, AFormFileThatSetsItIsRefused) {
+  const char* Text = R"(object Form1: TSampleForm
+  object Narrow: TNarrowSample
+    Width = 250
+  end
+end
+)";
+  try {
+    ReadComponentFromString(Text);
+    FAIL() << "read a hidden property";
+  } catch (const EReadError& E) {
+    EXPECT_NE(std::string(E.what()).find("Property Width does not exist"), std::string::npos) << E.what();
+  }
+}
+
+TEST_F(HiddenProperty, HidingANameNoBasePublishesRaises) {
+  EXPECT_THROW(GetPropertyList(TMisspeltSample::StaticClass()), EPropertyError);
+}
+
+}  // namespace
