@@ -150,8 +150,31 @@ void TDemoScrollView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
+// The keys a scroll bar answers, for the bar they move.
+void TDemoScrollView::KeyDown(WORD& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  struct KeyScroll {
+    WORD Key;
+    int Bar;
+    int Request;
+  };
+  static constexpr KeyScroll Keys[] = {
+      {VK_UP, SB_VERT, SB_LINEUP},     {VK_DOWN, SB_VERT, SB_LINEDOWN}, {VK_LEFT, SB_HORZ, SB_LINELEFT},
+      {VK_RIGHT, SB_HORZ, SB_LINERIGHT}, {VK_PRIOR, SB_VERT, SB_PAGEUP},  {VK_NEXT, SB_VERT, SB_PAGEDOWN},
+      {VK_HOME, SB_VERT, SB_TOP},      {VK_END, SB_VERT, SB_BOTTOM}};
+  for (const KeyScroll& K : Keys) {
+    if (K.Key != Key) continue;
+    Scroll(Shift.Contains(ssCtrl) && (K.Request == SB_TOP || K.Request == SB_BOTTOM) ? SB_HORZ : K.Bar, K.Request);
+    Key = 0;
+    return;
+  }
+}
+
 void TDemoScrollView::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_GETDLGCODE:
+      Message.Result = DLGC_WANTARROWS;
+      return;
     case WM_VSCROLL: case WM_HSCROLL: {
       const int Bar = Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT;
       int TrackPos = 0;

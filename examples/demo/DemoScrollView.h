@@ -1,7 +1,7 @@
 // TDemoScrollView: a windowed control whose content (a grid of lettered
 // cells) is larger than its client area.  It scrolls with flat scroll bars
-// on WM_VSCROLL / WM_HSCROLL and with the mouse wheel (Shift scrolls
-// sideways).
+// on WM_VSCROLL / WM_HSCROLL, with the mouse wheel (Shift scrolls
+// sideways) and, while focused, with the arrow, page, Home and End keys.
 #pragma once
 
 #include "vcl/CustomControl.h"
@@ -41,6 +41,7 @@ protected:
   void Resize() override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, POINT MousePos) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
 
 private:
   int& OffsetOf(int Bar) { return Bar == SB_HORZ ? FOffset.x : FOffset.y; }

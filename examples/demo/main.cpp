@@ -5,6 +5,7 @@
 // --screenshot FILE renders the form headless and writes it as a PNG.  The
 // other options act on the form first, through the same mouse input that a
 // user makes, so that a picture shows what a click changes.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,7 @@ namespace {
 
 // Something to do to the form before the picture is taken.
 struct DemoAction {
-  enum Kind { ClickControl, SelectTab, ClickSection, Wheel } What;
+  enum Kind { ClickControl, SelectTab, ClickSection, Wheel, Key } What;
   std::string Argument;
 };
 
@@ -38,7 +39,7 @@ struct DemoOptions {
 void PrintUsage(const char* Program) {
   std::fprintf(stderr,
                "usage: %s [--screenshot FILE] [--click NAME] [--select-tab N] [--click-section N] "
-               "[--wheel NOTCHES]\n",
+               "[--wheel NOTCHES] [--key Up|Down|Left|Right|PageUp|PageDown|Home|End|Tab|Enter|Space|LETTER]\n",
                Program);
 }
 
@@ -52,6 +53,7 @@ bool ParseOptions(int argc, char** argv, DemoOptions& Options) {
     else if (std::strcmp(Option, "--select-tab") == 0) Options.Actions.push_back({DemoAction::SelectTab, Value});
     else if (std::strcmp(Option, "--click-section") == 0) Options.Actions.push_back({DemoAction::ClickSection, Value});
     else if (std::strcmp(Option, "--wheel") == 0) Options.Actions.push_back({DemoAction::Wheel, Value});
+    else if (std::strcmp(Option, "--key") == 0) Options.Actions.push_back({DemoAction::Key, Value});
     else return false;
   }
   return true;
@@ -64,6 +66,23 @@ int NumberArgument(const DemoAction& Action) {
   if (Action.Argument.empty() || *End != '\0' || Value < -1000 || Value > 1000)
     throw Exception("not a number: " + Action.Argument);
   return static_cast<int>(Value);
+}
+
+// A key by its name, or a single letter or digit.
+UINT KeyArgument(const DemoAction& Action) {
+  struct NamedKey {
+    const char* Name;
+    UINT Key;
+  };
+  static constexpr NamedKey Keys[] = {{"Up", VK_UP},       {"Down", VK_DOWN},       {"Left", VK_LEFT},
+                                      {"Right", VK_RIGHT}, {"PageUp", VK_PRIOR},    {"PageDown", VK_NEXT},
+                                      {"Home", VK_HOME},   {"End", VK_END},         {"Tab", VK_TAB},
+                                      {"Enter", VK_RETURN}, {"Space", VK_SPACE}};
+  for (const NamedKey& K : Keys)
+    if (Action.Argument == K.Name) return K.Key;
+  if (Action.Argument.size() == 1 && std::isalnum(static_cast<unsigned char>(Action.Argument[0])))
+    return static_cast<UINT>(std::toupper(static_cast<unsigned char>(Action.Argument[0])));
+  throw Exception("not a key: " + Action.Argument);
 }
 
 void Settle() {
@@ -118,6 +137,10 @@ void Perform(TDemoForm* Form, const DemoAction& Action) {
       Settle();
       break;
     }
+    case DemoAction::Key:
+      SimulateKeyPress(KeyArgument(Action));
+      Settle();
+      break;
   }
 }
 
