@@ -11,8 +11,10 @@ using namespace kxwm;
 namespace kxwm {
 
 InputState& input() {
-  static InputState state;
-  return state;
+  // Lives as long as the process: windows destroyed at exit still clear
+  // the focus and capture they hold.
+  static auto* state = new InputState;
+  return *state;
 }
 
 void windowGoingAway(WindowObject* w) {

@@ -48,8 +48,8 @@ struct RoutingState {
 };
 
 RoutingState& routing() {
-  static RoutingState state;
-  return state;
+  static auto* state = new RoutingState;  // process lifetime, as the input state
+  return *state;
 }
 
 DWORD now32() { return static_cast<DWORD>(ClockNow()); }

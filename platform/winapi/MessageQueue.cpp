@@ -22,8 +22,10 @@ struct PostedQueue {
 };
 
 PostedQueue& postedQueue() {
-  static PostedQueue queue;
-  return queue;
+  // Lives as long as the process: windows destroyed at exit drop their
+  // posted messages here.
+  static auto* queue = new PostedQueue;
+  return *queue;
 }
 
 bool g_quitPending = false;

@@ -20,8 +20,9 @@ struct WindowDC {
 };
 
 std::unordered_map<HDC, WindowDC>& windowDCs() {
-  static std::unordered_map<HDC, WindowDC> dcs;
-  return dcs;
+  // Lives as long as the process, so DCs released at exit find it.
+  static auto* dcs = new std::unordered_map<HDC, WindowDC>;
+  return *dcs;
 }
 
 QRect clientArea(const WindowObject* w) {

@@ -223,7 +223,7 @@ static bool HandleWheel(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
   BarState& s = BarsOf(hwnd).bars[bar];
   if (ScrollableRange(s.Values()) == 0) return false;
 
-  static std::unordered_map<HWND, int> remainder;
+  static auto& remainder = *new std::unordered_map<HWND, int>;  // process lifetime
   int delta = static_cast<SHORT>(HIWORD(wParam)) + remainder[hwnd];
   UINT lines = 3;
   SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);

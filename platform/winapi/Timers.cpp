@@ -23,8 +23,10 @@ struct Timer {
 };
 
 std::vector<Timer>& timers() {
-  static std::vector<Timer> list;
-  return list;
+  // Lives as long as the process: windows and controls that outlive
+  // static destruction still kill their timers here.
+  static auto* list = new std::vector<Timer>;
+  return *list;
 }
 
 std::uint64_t g_nextOrder = 0;

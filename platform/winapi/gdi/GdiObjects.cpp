@@ -12,13 +12,15 @@ namespace {
 // Every live handle, so that a stale or foreign handle is refused instead of
 // being dereferenced.
 std::unordered_set<const void*>& liveHandles() {
-  static std::unordered_set<const void*> handles;
-  return handles;
+  static auto* handles = new std::unordered_set<const void*>;
+  return *handles;
 }
 
 std::unordered_map<DWORD, int>& liveCounts() {
-  static std::unordered_map<DWORD, int> counts;
-  return counts;
+  // The GDI tables live as long as the process, so objects freed at exit
+  // (by static destructors) still find them.
+  static auto* counts = new std::unordered_map<DWORD, int>;
+  return *counts;
 }
 
 }  // namespace
@@ -40,8 +42,8 @@ void registerObject(GdiObject* object) {
 }
 
 std::unordered_set<const void*>& liveDCs() {
-  static std::unordered_set<const void*> dcs;
-  return dcs;
+  static auto* dcs = new std::unordered_set<const void*>;
+  return *dcs;
 }
 
 void registerDC(void* dc, DWORD kind) {
@@ -165,8 +167,8 @@ struct StockObjects {
 };
 
 StockObjects& stock() {
-  static StockObjects objects;
-  return objects;
+  static auto* objects = new StockObjects;
+  return *objects;
 }
 
 HBITMAP__* allocateBitmap(int width, int height, bool topDown) {

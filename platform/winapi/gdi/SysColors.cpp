@@ -63,8 +63,8 @@ struct Palette {
 };
 
 Palette& palette() {
-  static Palette p;
-  return p;
+  static auto* p = new Palette;  // process lifetime: colours are read at exit too
+  return *p;
 }
 
 bool validIndex(int index) { return index >= 0 && index < COLOR_COUNT; }
