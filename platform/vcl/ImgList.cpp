@@ -1,5 +1,6 @@
 #include "vcl/ImgList.h"
 
+#include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Filer.h"
 #include "vcl/rtl/Streams.h"
 #include "winapi/gdi/Gdi.h"
@@ -84,6 +85,12 @@ constexpr char kStoreMagic[4] = {'K', 'X', 'I', 'L'};
 constexpr std::uint32_t kStoreVersion = 1;
 constexpr std::uint32_t kMaxStoredImages = 1u << 16;
 constexpr std::uint32_t kMaxSide = 4096;
+
+// Form files name the class.
+const bool ImageListRegistered = [] {
+  RegisterClasses({TImageList::StaticClass()});
+  return true;
+}();
 
 }  // namespace
 

@@ -1029,6 +1029,9 @@ void TCustomTabControl::PaintTabContent(HDC DC, int Index, RECT R, bool Active, 
     FImages->Draw(Canvas, X, Y, GetImageIndex(Index), Enabled());
     Canvas->SetHandle(nullptr);
     Canvas->Unlock();
+    // Letting the canvas go leaves the DC with the stock objects: the
+    // caption needs the tab font again.
+    SelectObject(DC, FFont->Handle());
     X += ImageWidth;
   }
   TColor TextColor = FFont->Color();

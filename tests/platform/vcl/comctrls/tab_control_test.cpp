@@ -388,6 +388,43 @@ TEST_F(TabTest, ImagesComeFromGetImageIndex) {
   EXPECT_EQ(Tabs->Images(), nullptr) << "freed image lists are let go";
 }
 
+TEST_F(TabTest, CaptionsBesideImagesKeepTheTabFont) {
+  auto* Images = new TImageList(Form);
+  Images->SetSize(8, 8);
+  TBitmap* Cell = new TBitmap(8, 8);
+  Cell->Canvas()->Brush()->SetColor(clRed);
+  Cell->Canvas()->FillRect(TRect{0, 0, 8, 8});
+  Images->Add(Cell, nullptr);
+  Cell->Free();
+  Tabs->OnGetImageIndex = [](TObject*, int, int& ImageIndex) { ImageIndex = 0; };
+  Tabs->SetImages(Images);
+  Pump();
+  const RECT R = Tabs->TabRect(1);
+  // The caption's dark pixels span what the tab font measures, not more:
+  // a caption drawn in another font runs wider or is cut at the tab's edge.
+  // Inside the tab's frame (two pixels of edge on each side).
+  int First = R.right, Last = R.left - 1;
+  for (int Y = R.top + 3; Y < R.bottom - 3; ++Y)
+    for (int X = R.left + 2; X < R.right - 2; ++X) {
+      const COLORREF C = ColorToRGB(Pixel(Tabs, X, Y));
+      if (GetRValue(C) < 80 && GetGValue(C) < 80 && GetBValue(C) < 80) {
+        First = std::min(First, X);
+        Last = std::max(Last, X);
+      }
+    }
+  ASSERT_LE(First, Last) << "the caption is drawn";
+  const std::string Caption = Tabs->Tabs()->Strings(1);
+  HDC DC = CreateCompatibleDC(nullptr);
+  HGDIOBJ Old = SelectObject(DC, Tabs->Font()->Handle());
+  SIZE Extent{};
+  GetTextExtentPoint32(DC, Caption.c_str(), static_cast<int>(Caption.size()), &Extent);
+  SelectObject(DC, Old);
+  DeleteDC(DC);
+  EXPECT_LE(Last - First + 1, Extent.cx);
+  EXPECT_LT(Last, R.right - 3) << "the caption ends inside the tab";
+  Images->Free();
+}
+
 TEST_F(TabTest, HighlightItemDrawsTheTabHighlighted) {
   const POINT C{Tabs->TabRect(1).left + 4, Centre(Tabs->TabRect(1)).y};
   EXPECT_NE(ColorToRGB(Pixel(Tabs, C.x, C.y)), ColorToRGB(clHighlight));
