@@ -49,7 +49,7 @@ LRESULT KxControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TMessage Message{msg, wParam, lParam, 0};
   // Keys reach the focused control first as CN_ notifications, so that
   // controls and forms can take them (dialog keys) before the window does.
-  if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_CHAR || msg == WM_KEYUP) {
+  if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_CHAR || msg == WM_SYSCHAR || msg == WM_KEYUP) {
     if (Control->Perform(CN_BASE + msg, wParam, lParam) != 0) return 0;
   }
   try {
@@ -1058,6 +1058,18 @@ void TWinControl::CNChar(TWMKey& Message) {
   Message.Result = 0;
 }
 
+// Alt with a character: the form's accelerators (CM_DIALOGCHAR) get it;
+// Alt+Space stays with the window.
+void TWinControl::CNSysChar(TWMKey& Message) {
+  Message.Result = 1;
+  if (!IsDesigning() && Message.CharCode() != VK_SPACE) {
+    if (TCustomForm* Form = GetParentForm(this)) {
+      if (Form->Perform(CM_DIALOGCHAR, Message.CharCode(), Message.KeyData()) != 0) return;
+    }
+  }
+  Message.Result = 0;
+}
+
 void TWinControl::CMChildKey(TMessage& Message) {
   // Passed up to the parents; any of them may take the key (result 1).
   if (FParent) Message.Result = FParent->Perform(CM_CHILDKEY, Message.WParam, Message.LParam);
@@ -1514,6 +1526,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_NCDESTROY: return WMNCDestroy(Message);
     case CN_KEYDOWN: case CN_SYSKEYDOWN: return CNKeyDown(Message.As<TWMKey>());
     case CN_CHAR: return CNChar(Message.As<TWMKey>());
+    case CN_SYSCHAR: return CNSysChar(Message.As<TWMKey>());
     case CM_SHOWINGCHANGED: return CMShowingChanged(Message);
     case CM_VISIBLECHANGED: return CMVisibleChanged(Message);
     case CM_ENABLEDCHANGED: return CMEnabledChanged(Message);

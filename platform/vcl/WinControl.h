@@ -227,6 +227,7 @@ protected:
   void WMNCDestroy(TMessage& Message);
   void CNKeyDown(TWMKey& Message);
   void CNChar(TWMKey& Message);
+  void CNSysChar(TWMKey& Message);
   void CMShowingChanged(TMessage& Message);
   void CMVisibleChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);

@@ -250,6 +250,27 @@ TEST_F(ButtonTest, AcceleratorCharacterClicks) {
   EXPECT_EQ(vcltest::Join(Clicks), "&Apply");
 }
 
+TEST_F(ButtonTest, AltAndTheAcceleratorClicks) {
+  auto* Other = new vcltest::TSolidWindow(Form);
+  Other->SetParent(Form);
+  Other->SetTabStop(true);
+  NewButton("&Apply", 10, 10);
+  ShowForm();
+  Other->SetFocus();
+  SimulateKeyDown(VK_MENU);
+  SimulateKeyPress('A');
+  SimulateKeyUp(VK_MENU);
+  Pump();
+  EXPECT_EQ(vcltest::Join(Clicks), "&Apply");
+  // Alt+Space is the window's own and clicks nothing.
+  Clicks.clear();
+  SimulateKeyDown(VK_MENU);
+  SimulateKeyPress(VK_SPACE);
+  SimulateKeyUp(VK_MENU);
+  Pump();
+  EXPECT_TRUE(Clicks.empty());
+}
+
 TEST_F(ButtonTest, ClickWithoutModalResultLeavesTheFormsNone) {
   TButton* B = NewButton("Plain", 10, 10);
   ShowForm();
