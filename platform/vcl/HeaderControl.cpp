@@ -199,17 +199,7 @@ void TCustomHeaderControl::Notification(TComponent* AComponent, TOperation Opera
 }
 
 void TCustomHeaderControl::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
-  Invalidate();
+  if (SetImageListReference(this, FImages, Value, FImageChangeLink)) Invalidate();
 }
 
 void TCustomHeaderControl::ImageListChange(TObject*) { Invalidate(); }

@@ -104,6 +104,21 @@ void TChangeLink::Change() {
   if (OnChange) OnChange(sender_);
 }
 
+bool SetImageListReference(TComponent* Client, TCustomImageList*& Field, TCustomImageList* Value,
+                           TChangeLink* Link) {
+  if (Field == Value) return false;
+  if (Field) {
+    if (Link) Field->UnRegisterChanges(Link);
+    Field->RemoveFreeNotification(Client);
+  }
+  Field = Value;
+  if (Field) {
+    if (Link) Field->RegisterChanges(Link);
+    Field->FreeNotification(Client);
+  }
+  return true;
+}
+
 // ---- TCustomImageList -----------------------------------------------------
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}

@@ -146,6 +146,13 @@ private:
   std::vector<TChangeLink*> links_;
 };
 
+// Points a client's image-list reference at Value: the change link and the
+// free notification move from the old list to the new one.  Returns false
+// when the reference already was Value.  Every control with an Images
+// property sets it through this.
+bool SetImageListReference(TComponent* Client, TCustomImageList*& Field, TCustomImageList* Value,
+                           TChangeLink* Link);
+
 class TImageList : public TCustomImageList {
   KX_CLASS(TImageList, TCustomImageList)
 public:

@@ -244,17 +244,7 @@ void TCustomTabControl::SetHotTrack(bool Value) {
 }
 
 void TCustomTabControl::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
-  TabsChanged();
+  if (SetImageListReference(this, FImages, Value, FImageChangeLink)) TabsChanged();
 }
 
 void TCustomTabControl::ImageListChange(TObject*) { TabsChanged(); }
