@@ -18,7 +18,7 @@ std::string HomeFolder() {
 }
 
 // An XDG base folder: the variable when it holds an absolute path (the
-// specification ignores relative ones), else the fallback under home.
+// base-directory rules ignore relative ones), else the fallback under home.
 std::string BaseFolder(const char* variable, const char* fallback) {
   if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
   return HomeFolder() + "/" + fallback;
