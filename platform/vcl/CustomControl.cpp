@@ -29,16 +29,7 @@ void TCustomControl::PaintWindow(HDC DC) {
 }
 
 void TCustomControl::WMPaint(TWMPaint& Message) {
-  // Marks that this window paints itself, so the windowed control runs its
-  // paint handler even without children.
-  FControlState.Include(csCustomPaint);
-  try {
-    TWinControl::Dispatch(Message);
-  } catch (...) {
-    FControlState.Exclude(csCustomPaint);
-    throw;
-  }
-  FControlState.Exclude(csCustomPaint);
+  CustomPaintHandler(Message);
 }
 
 void TCustomControl::Dispatch(TMessage& Message) {

@@ -19,12 +19,7 @@ constexpr int kMinimumHeight = 17;
 
 bool IsEmpty(const RECT& R) { return R.right <= R.left || R.bottom <= R.top; }
 
-void FillColor(HDC DC, const RECT& R, TColor Color) {
-  if (IsEmpty(R)) return;
-  HBRUSH Brush = CreateSolidBrush(ColorToRGB(Color));
-  FillRect(DC, &R, Brush);
-  DeleteObject(Brush);
-}
+void FillColor(HDC DC, const RECT& R, TColor Color) { FillSolidRect(DC, R, ColorToRGB(Color)); }
 
 // The section at Index, or nullptr while it is still being made: the
 // collection reports a new item from the item's base constructor.
@@ -593,14 +588,7 @@ void TCustomHeaderControl::PaintDropMark(HDC DC) {
 }
 
 void TCustomHeaderControl::WMPaint(TWMPaint& Message) {
-  FControlState.Include(csCustomPaint);
-  try {
-    TWinControl::Dispatch(Message);
-  } catch (...) {
-    FControlState.Exclude(csCustomPaint);
-    throw;
-  }
-  FControlState.Exclude(csCustomPaint);
+  CustomPaintHandler(Message);
 }
 
 // --- Messages ----------------------------------------------------------------------------------

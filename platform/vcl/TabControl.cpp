@@ -25,12 +25,7 @@ constexpr UINT kArrowRepeat = 100;
 bool IsEmpty(const RECT& R) { return R.right <= R.left || R.bottom <= R.top; }
 bool Contains(const RECT& R, POINT P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
 
-void FillColor(HDC DC, const RECT& R, TColor Color) {
-  if (IsEmpty(R)) return;
-  HBRUSH Brush = CreateSolidBrush(ColorToRGB(Color));
-  FillRect(DC, &R, Brush);
-  DeleteObject(Brush);
-}
+void FillColor(HDC DC, const RECT& R, TColor Color) { FillSolidRect(DC, R, ColorToRGB(Color)); }
 
 // A top-down 32-bit bitmap in its own DC, with its pixels at hand.
 class PixelBuffer {
@@ -1067,14 +1062,7 @@ void TCustomTabControl::PaintArrow(HDC DC, const RECT& R, bool Forward, bool Ena
 }
 
 void TCustomTabControl::WMPaint(TWMPaint& Message) {
-  FControlState.Include(csCustomPaint);
-  try {
-    TWinControl::Dispatch(Message);
-  } catch (...) {
-    FControlState.Exclude(csCustomPaint);
-    throw;
-  }
-  FControlState.Exclude(csCustomPaint);
+  CustomPaintHandler(Message);
 }
 
 // --- Messages --------------------------------------------------------------------------------------

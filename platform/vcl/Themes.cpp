@@ -22,13 +22,6 @@ COLORREF Mix(COLORREF a, COLORREF b, int num, int den) {
   return channel(0) | channel(8) | channel(16);
 }
 
-void Fill(HDC dc, const RECT& r, COLORREF color) {
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  HBRUSH brush = CreateSolidBrush(color);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-}
-
 void Frame(HDC dc, const RECT& r, COLORREF color) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   HBRUSH brush = CreateSolidBrush(color);
@@ -41,7 +34,7 @@ void Gradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical) 
   int n = vertical ? r.bottom - r.top : r.right - r.left;
   for (int i = 0; i < n; ++i) {
     RECT line = vertical ? RECT{r.left, r.top + i, r.right, r.top + i + 1} : RECT{r.left + i, r.top, r.left + i + 1, r.bottom};
-    Fill(dc, line, Mix(from, to, i, std::max(1, n - 1)));
+    FillSolidRect(dc, line, Mix(from, to, i, std::max(1, n - 1)));
   }
 }
 
@@ -76,7 +69,7 @@ void Chevrons(HDC dc, const RECT& r, bool up, COLORREF color) {
     for (int i = -arm; i <= arm; ++i) {
       int y = up ? apex + std::abs(i) : apex - std::abs(i);
       RECT dot{cx + i, up ? y : y - 1, cx + i + 1, up ? y + 2 : y + 1};
-      Fill(dc, dot, color);
+      FillSolidRect(dc, dot, color);
     }
   }
 }
@@ -85,7 +78,7 @@ void CheckMark(HDC dc, const RECT& box, COLORREF color) {
   int x = box.left + 3, y = box.top + (box.bottom - box.top) / 2 - 1;
   for (int i = 0; i < 7; ++i) {
     int yy = i < 3 ? y + i : y + 4 - i;
-    Fill(dc, RECT{x + i, yy, x + i + 1, yy + 3}, color);
+    FillSolidRect(dc, RECT{x + i, yy, x + i + 1, yy + 3}, color);
   }
 }
 
@@ -124,11 +117,11 @@ void DrawExplorerBar(HDC dc, int part, const RECT& r) {
       Gradient(dc, r, kPaneBlue, kPaneBlueDark, true);
       break;
     case tebNormalGroupBackground:
-      Fill(dc, r, kGroupBody);
+      FillSolidRect(dc, r, kGroupBody);
       Frame(dc, r, RGB(255, 255, 255));
       break;
     case tebSpecialGroupBackground:
-      Fill(dc, r, RGB(239, 243, 255));
+      FillSolidRect(dc, r, RGB(239, 243, 255));
       Frame(dc, r, RGB(255, 255, 255));
       break;
     case tebNormalGroupHead: {
@@ -154,7 +147,7 @@ void DrawExplorerBar(HDC dc, int part, const RECT& r) {
     case tebSpecialGroupExpandHot: DrawRoundButton(dc, r, false, 1); break;
     case tebSpecialGroupExpandPressed: DrawRoundButton(dc, r, false, 2); break;
     default:
-      Fill(dc, r, kGroupBody);
+      FillSolidRect(dc, r, kGroupBody);
       break;
   }
 }
@@ -181,7 +174,7 @@ void DrawCheckBox(HDC dc, int part, const RECT& r) {
   if (state == 1) Frame(dc, RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, kHotBorder);
   COLORREF markColor = state == 3 ? RGB(202, 200, 187) : RGB(33, 161, 33);
   if (mark == 1) CheckMark(dc, box, markColor);
-  if (mark == 2) Fill(dc, RECT{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, markColor);
+  if (mark == 2) FillSolidRect(dc, RECT{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, markColor);
 }
 
 void DrawRadio(HDC dc, int part, const RECT& r) {
@@ -210,7 +203,7 @@ void DrawPushButton(HDC dc, int part, const RECT& r) {
   bool disabled = part == tbPushButtonDisabled;
   bool pressed = part == tbPushButtonPressed;
   RoundClip clip(dc, r, 5, false);
-  if (disabled) Fill(dc, r, RGB(245, 244, 234));
+  if (disabled) FillSolidRect(dc, r, RGB(245, 244, 234));
   else if (pressed) Gradient(dc, r, RGB(226, 225, 218), RGB(240, 240, 234), true);
   else Gradient(dc, r, RGB(255, 255, 255), RGB(236, 235, 230), true);
   COLORREF edge = disabled ? RGB(201, 199, 186) : RGB(0, 60, 116);
@@ -223,9 +216,9 @@ void DrawPushButton(HDC dc, int part, const RECT& r) {
 void DrawHeaderItem(HDC dc, int part, const RECT& r) {
   bool pressed = part == thHeaderItemPressed || part == thHeaderItemLeftPressed || part == thHeaderItemRightPressed;
   bool hot = part == thHeaderItemHot || part == thHeaderItemLeftHot || part == thHeaderItemRightHot;
-  Fill(dc, r, pressed ? RGB(222, 223, 216) : RGB(235, 234, 219));
-  Fill(dc, RECT{r.left, r.bottom - 3, r.right, r.bottom}, hot ? kHotBorder : RGB(214, 210, 194));
-  Fill(dc, RECT{r.right - 1, r.top + 3, r.right, r.bottom - 4}, RGB(199, 197, 178));
+  FillSolidRect(dc, r, pressed ? RGB(222, 223, 216) : RGB(235, 234, 219));
+  FillSolidRect(dc, RECT{r.left, r.bottom - 3, r.right, r.bottom}, hot ? kHotBorder : RGB(214, 210, 194));
+  FillSolidRect(dc, RECT{r.right - 1, r.top + 3, r.right, r.bottom - 4}, RGB(199, 197, 178));
 }
 
 void DrawTab(HDC dc, int part, const RECT& r) {
@@ -234,17 +227,17 @@ void DrawTab(HDC dc, int part, const RECT& r) {
     return;
   }
   if (part == ttPane) {
-    Fill(dc, r, RGB(252, 252, 254));
+    FillSolidRect(dc, r, RGB(252, 252, 254));
     Frame(dc, r, RGB(145, 155, 156));
     return;
   }
   int state = 0;  // normal, hot, selected, disabled, focused
   if (part >= ttTabItemNormal && part <= ttTopTabItemFocused) state = (part - ttTabItemNormal) % 5;
   RoundClip clip(dc, r, 5, true);
-  if (state == 2) Fill(dc, r, RGB(252, 252, 254));
+  if (state == 2) FillSolidRect(dc, r, RGB(252, 252, 254));
   else Gradient(dc, r, RGB(255, 255, 255), RGB(236, 235, 230), true);
   Frame(dc, RECT{r.left, r.top, r.right, r.bottom + 1}, RGB(145, 155, 156));
-  if (state == 1 || state == 2) Fill(dc, RECT{r.left + 1, r.top, r.right - 1, r.top + 2}, kHotBorder);
+  if (state == 1 || state == 2) FillSolidRect(dc, RECT{r.left + 1, r.top, r.right - 1, r.top + 2}, kHotBorder);
 }
 
 bool TransparentParts(const TThemedElementDetails& d) {
@@ -319,10 +312,10 @@ void TThemeServices::DrawElement(HDC dc, const TThemedElementDetails& d, const R
     case teHeader: DrawHeaderItem(dc, d.Part, rect); break;
     case teTab: DrawTab(dc, d.Part, rect); break;
     case teToolTip:
-      Fill(dc, rect, RGB(255, 255, 225));
+      FillSolidRect(dc, rect, RGB(255, 255, 225));
       Frame(dc, rect, RGB(118, 118, 118));
       break;
-    case teWindow: Fill(dc, rect, RGB(236, 233, 216)); break;
+    case teWindow: FillSolidRect(dc, rect, RGB(236, 233, 216)); break;
   }
   RestoreDC(dc, saved);
 }

@@ -1334,6 +1334,15 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
   }
 }
 
+void TWinControl::CustomPaintHandler(TWMPaint& Message) {
+  struct Marked {
+    TControlState& State;
+    explicit Marked(TControlState& S) : State(S) { State.Include(csCustomPaint); }
+    ~Marked() { State.Exclude(csCustomPaint); }
+  } Mark(FControlState);
+  TWinControl::Dispatch(Message);
+}
+
 void TWinControl::PaintHandler(TWMPaint& Message) {
   HDC DC = Message.DC();
   PAINTSTRUCT PS{};

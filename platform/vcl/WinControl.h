@@ -169,6 +169,9 @@ protected:
   // --- Painting ------------------------------------------------------------------------------
   virtual void PaintWindow(HDC DC);
   void PaintHandler(TWMPaint& Message);
+  // WM_PAINT of a control that paints itself: marks csCustomPaint for the
+  // windowed control's paint handling, so it paints even without children.
+  void CustomPaintHandler(TWMPaint& Message);
   HDC GetDeviceContext(HWND& WindowHandle) override;
 
   // --- Keyboard -----------------------------------------------------------------------------------

@@ -15,13 +15,6 @@ enum class Arrow { Left, Up, Right, Down };
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-void Fill(HDC dc, const RECT& r, COLORREF color) {
-  if (IsEmpty(r)) return;
-  HBRUSH brush = CreateSolidBrush(color);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-}
-
 // A solid triangle centred in `r`, drawn row by row so that it is exact.
 void DrawArrow(HDC dc, const RECT& r, Arrow dir, COLORREF color, int shift) {
   int w = r.right - r.left, h = r.bottom - r.top;
@@ -51,19 +44,19 @@ void DrawFace(HDC dc, RECT r, const Look& look, bool pressed) {
   if (IsEmpty(r)) return;
   switch (look.mode) {
     case FSB_ENCARTA_MODE:
-      Fill(dc, r, GetSysColor(COLOR_BTNFACE));
+      FillSolidRect(dc, r, GetSysColor(COLOR_BTNFACE));
       if (pressed) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
       else DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
       break;
     case FSB_FLAT_MODE: {
-      Fill(dc, r, pressed ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE));
+      FillSolidRect(dc, r, pressed ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE));
       HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
       FrameRect(dc, &r, frame);
       DeleteObject(frame);
       break;
     }
     default:
-      Fill(dc, r, GetSysColor(COLOR_BTNFACE));
+      FillSolidRect(dc, r, GetSysColor(COLOR_BTNFACE));
       if (pressed) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_FLAT);
       else DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
       break;
@@ -93,8 +86,8 @@ void PaintBar(HWND hwnd, HDC dc, int bar, const RECT& rect) {
 
   COLORREF track = s.background == kDefaultBackground ? GetSysColor(COLOR_SCROLLBAR) : s.background;
   COLORREF pressedTrack = GetSysColor(COLOR_3DDKSHADOW);
-  Fill(dc, layout.pageUp, s.pressed == ScrollPart::PageUp ? pressedTrack : track);
-  Fill(dc, layout.pageDown, s.pressed == ScrollPart::PageDown ? pressedTrack : track);
+  FillSolidRect(dc, layout.pageUp, s.pressed == ScrollPart::PageUp ? pressedTrack : track);
+  FillSolidRect(dc, layout.pageDown, s.pressed == ScrollPart::PageDown ? pressedTrack : track);
 
   bool upDisabled = !look.enabled || !scrollable || (s.disabledArrows & ESB_DISABLE_LTUP);
   bool downDisabled = !look.enabled || !scrollable || (s.disabledArrows & ESB_DISABLE_RTDN);

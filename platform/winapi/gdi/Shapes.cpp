@@ -490,6 +490,13 @@ int FillRect(HDC dcHandle, const RECT* rect, HBRUSH brushHandle) {
   return 1;
 }
 
+void FillSolidRect(HDC dc, const RECT& rect, COLORREF color) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  HBRUSH brush = CreateSolidBrush(color);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
 int FrameRect(HDC dcHandle, const RECT* rect, HBRUSH brushHandle) {
   HDC__* dc = asDC(dcHandle);
   HBRUSH__* brush = brushArgument(brushHandle);

@@ -30,6 +30,9 @@ BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int ySt
 BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float startAngle, float sweepAngle);
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// Fills `rect` with one colour (no brush to make or free); an empty
+// rectangle paints nothing.
+void FillSolidRect(HDC dc, const RECT& rect, COLORREF color);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* rect);
 // A dotted one-pixel frame drawn with XOR: drawing it twice restores the pixels.
