@@ -33,13 +33,6 @@ WNDPROC StandardButtonProc() {
   return GetClassInfo(nullptr, "BUTTON", &Class) ? Class.lpfnWndProc : DefWindowProc;
 }
 
-std::string TextOf(HWND hwnd) {
-  const int Length = GetWindowTextLength(hwnd);
-  std::string Text(static_cast<std::size_t>(Length) + 1, '\0');
-  GetWindowText(hwnd, Text.data(), Length + 1);
-  Text.resize(static_cast<std::size_t>(Length));
-  return Text;
-}
 
 bool IsDefault(HWND hwnd) {
   return KindOf(hwnd) == BS_DEFPUSHBUTTON || (IsOwnerDraw(hwnd) && States()[hwnd].OwnerDefault);
@@ -145,7 +138,7 @@ void PaintPushButton(HWND hwnd, HDC DC) {
   HGDIOBJ OldFont = SelectObject(DC, State.Font ? static_cast<HGDIOBJ>(State.Font) : GetStockObject(DEFAULT_GUI_FONT));
   RECT TextRect = Outer;
   if (State.Pushed) OffsetRect(&TextRect, 1, 1);
-  DrawCaption(DC, TextOf(hwnd), TextRect, Enabled);
+  DrawCaption(DC, WindowText(hwnd), TextRect, Enabled);
   SelectObject(DC, OldFont);
   if (GetFocus() == hwnd) {
     RECT Focus = Outer;

@@ -28,13 +28,6 @@ std::unordered_map<HWND, HFONT>& StaticFonts() {
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
-std::string TextOf(HWND hwnd) {
-  const int Length = GetWindowTextLength(hwnd);
-  std::string Text(static_cast<std::size_t>(Length) + 1, '\0');
-  GetWindowText(hwnd, Text.data(), Length + 1);
-  Text.resize(static_cast<std::size_t>(Length));
-  return Text;
-}
 
 bool IsCheckKind(DWORD Kind) {
   return Kind == BS_CHECKBOX || Kind == BS_AUTOCHECKBOX || Kind == BS_3STATE || Kind == BS_AUTO3STATE;
@@ -63,7 +56,7 @@ void PaintButton(HWND hwnd, HDC DC) {
   HGDIOBJ OldFont = SelectObject(DC, State.Font ? static_cast<HGDIOBJ>(State.Font) : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(DC, TRANSPARENT);
   SetTextColor(DC, GetSysColor(Enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  const std::string Text = TextOf(hwnd);
+  const std::string Text = WindowText(hwnd);
   if (IsCheckKind(Kind) || IsRadioKind(Kind)) {
     const int Box = 13;
     RECT Mark{Client.left, (Client.top + Client.bottom - Box) / 2, Client.left + Box, 0};
@@ -246,7 +239,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SS_RIGHT: Format |= DT_RIGHT; break;
         default: Format |= DT_LEFT; break;
       }
-      const std::string Text = TextOf(hwnd);
+      const std::string Text = WindowText(hwnd);
       DrawTextA(DC, Text.c_str(), -1, &R, Format);
       SelectObject(DC, OldFont);
       if (!wParam) EndPaint(hwnd, &PS);

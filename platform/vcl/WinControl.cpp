@@ -820,13 +820,7 @@ void TWinControl::SetParent(TWinControl* AParent) {
 // --- Text ---------------------------------------------------------------------------------------------
 
 TCaption TWinControl::GetText() const {
-  if (FHandle) {
-    const int Length = ::GetWindowTextLength(FHandle);
-    std::string Buffer(static_cast<std::size_t>(Length) + 1, '\0');
-    ::GetWindowText(FHandle, Buffer.data(), Length + 1);
-    Buffer.resize(static_cast<std::size_t>(Length));
-    return Buffer;
-  }
+  if (FHandle) return WindowText(FHandle);
   return FText;
 }
 

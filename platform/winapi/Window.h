@@ -19,6 +19,8 @@
 #include "winapi/base/WinTypes.h"
 #include "winapi/Messages.h"
 
+#include <string>
+
 // CreateWindowEx position placeholder for top-level windows.
 inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
@@ -167,6 +169,14 @@ HWND GetDlgItem(HWND parent, int id);
 BOOL SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount);
 int GetWindowTextLength(HWND hwnd);
+// The whole window text as a string (GetWindowTextLength, then GetWindowText).
+inline std::string WindowText(HWND hwnd) {
+  const int length = GetWindowTextLength(hwnd);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  GetWindowText(hwnd, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
 inline BOOL SetWindowTextA(HWND hwnd, LPCSTR text) { return SetWindowText(hwnd, text); }
 inline int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) { return GetWindowText(hwnd, buffer, maxCount); }
 
