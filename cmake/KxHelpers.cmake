@@ -6,10 +6,15 @@
 
 set(KX_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR})
 
-# kx_folder_library(<name> <folder relative to the calling CMakeLists> [STATIC] [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
+# kx_folder_library(<name> <folder relative to the calling CMakeLists> [STATIC]
+#                   [FOLDERS <more folders>...] [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
 function(kx_folder_library name folder)
-  cmake_parse_arguments(ARG "STATIC" "" "PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "STATIC" "" "FOLDERS;PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
+  set(sources "")
+  foreach(dir ${folder} ${ARG_FOLDERS})
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(sources)
     if(ARG_STATIC)
       add_library(${name} STATIC ${sources})

@@ -13,10 +13,10 @@
 #include "vcl/classes/Collection.h"
 #include "vcl/classes/Component.h"
 #include "vcl/classes/TypInfo.h"
-#include "vcl/Control.h"
-#include "vcl/CustomControl.h"
+#include "vcl/kernel/Control.h"
+#include "vcl/kernel/CustomControl.h"
 #include "vcl/StdCtrls.h"
-#include "vcl/WinControl.h"
+#include "vcl/kernel/WinControl.h"
 #include "vcl/rtl/Lists.h"
 
 // ---- Shared enumerations, subranges and event types ----------------------

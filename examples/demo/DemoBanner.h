@@ -2,7 +2,7 @@
 // the demo itself on top of the form.
 #pragma once
 
-#include "vcl/CustomControl.h"
+#include "vcl/kernel/CustomControl.h"
 
 class TDemoBanner : public TCustomControl {
   KX_CLASS(TDemoBanner, TCustomControl)

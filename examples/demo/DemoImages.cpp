@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "vcl/ImgList.h"
+#include "vcl/controls/ImageList.h"
 #include "vcl/graphics/Bitmap.h"
 
 namespace {

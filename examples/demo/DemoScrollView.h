@@ -4,7 +4,7 @@
 // sideways) and, while focused, with the arrow, page, Home and End keys.
 #pragma once
 
-#include "vcl/CustomControl.h"
+#include "vcl/kernel/CustomControl.h"
 #include "vcl/classes/TypInfo.h"
 #include "winapi/Messages.h"
 

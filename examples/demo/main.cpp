@@ -18,7 +18,7 @@
 #include "host/Host.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
-#include "vcl/ImgList.h"
+#include "vcl/controls/ImageList.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "winapi/InputSimulator.h"
 #include "winapi/Windows.h"

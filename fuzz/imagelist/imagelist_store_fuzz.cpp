@@ -1,7 +1,7 @@
 // Any bytes as the stored image data of an image list: reading either
 // raises EReadError and leaves the list as it was, or gives images that
 // write back to the same bytes.
-#include "vcl/ImgList.h"
+#include "vcl/controls/ImageList.h"
 #include "vcl/rtl/Streams.h"
 
 #include <cstdlib>

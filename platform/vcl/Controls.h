@@ -1,10 +1,10 @@
 // The framework's Controls unit: the control classes in one include.
 #pragma once
 
-#include "vcl/ControlActionLink.h"
-#include "vcl/ControlCanvas.h"
-#include "vcl/ControlMessages.h"
-#include "vcl/ControlTypes.h"
-#include "vcl/Control.h"
-#include "vcl/CustomControl.h"
-#include "vcl/WinControl.h"
+#include "vcl/kernel/ControlActionLink.h"
+#include "vcl/kernel/ControlCanvas.h"
+#include "vcl/kernel/ControlMessages.h"
+#include "vcl/kernel/ControlTypes.h"
+#include "vcl/kernel/Control.h"
+#include "vcl/kernel/CustomControl.h"
+#include "vcl/kernel/WinControl.h"

@@ -1,8 +1,8 @@
 // The framework's Forms unit: forms, the screen, the application, hints.
 #pragma once
 
-#include "vcl/Application.h"
+#include "vcl/kernel/Application.h"
 #include "vcl/Controls.h"
-#include "vcl/Form.h"
-#include "vcl/HintWindow.h"
-#include "vcl/Screen.h"
+#include "vcl/kernel/Form.h"
+#include "vcl/kernel/HintWindow.h"
+#include "vcl/kernel/Screen.h"
