@@ -1,14 +1,14 @@
 #!/bin/sh
-# Builds the library and runs the main program: the gallery when it exists,
-# else the newest demo.  With a display it opens a real window; without one it
+# Builds the library and runs the main program, the gallery.  With a display it opens a real window; without one it
 # renders headless and writes a screenshot (default: screenshot.png).
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs="${KX_JOBS:-$(nproc)}"
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
-for program in gallery demo; do
+# Only the gallery and what it links: a first run stays short.
+cmake --build --preset release -j "$jobs" --target gallery
+for program in gallery; do
   if [ -x "build/release/bin/$program" ]; then
     if [ -n "${DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
       exec "build/release/bin/$program"
