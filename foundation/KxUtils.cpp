@@ -171,7 +171,22 @@ std::string KxCPUName(const TKxCPUIDSource& cpu) {
 
 bool NTPresent() { return ntFamily; }
 
+namespace {
+int noMMXScopes = 0;
+}
+
+TKxNoMMXScope::TKxNoMMXScope() : FSavedFlags(CPUFlags) {
+  ++noMMXScopes;
+  CPUFlags.Bits = static_cast<std::uint8_t>(CPUFlags.Bits & ~(1u << pcfMMX));
+}
+
+TKxNoMMXScope::~TKxNoMMXScope() {
+  --noMMXScopes;
+  CPUFlags = FSavedFlags;
+}
+
 bool MMXCPU() {
+  if (noMMXScopes > 0) return false;
   const TKxCPUIDSource cpu = KxMachineCPUID();
   // Without CPUID (another architecture) the portable resampling still runs.
   return cpu.Present ? KxHasMMX(cpu) : true;

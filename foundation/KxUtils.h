@@ -11,10 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "vcl/rtl/Types.h"
 #include "winapi/base/WinTypes.h"
-
-// The framework's rectangle is the API's RECT (half-open).
-using TRect = RECT;
 
 enum TKxCPUFlag : std::uint8_t { pcfPentium, pcfMMX, pcfSSE, pcfSSE2, pcf3DNow, pcf3DNowExt };
 
@@ -91,3 +89,17 @@ std::string KxCPUNameOf(const TKxCPUVendor& vendor, std::uint32_t signature);
 
 // Run by the library's unit initialization.
 void KxUtilsInitialize();
+
+// While one lives, the machine answers as a processor without MMX: MMXCPU()
+// is false and CPUFlags lacks pcfMMX, so that tests reach the portable
+// drawing paths of the supersampling controls.  Scopes nest.
+class TKxNoMMXScope {
+public:
+  TKxNoMMXScope();
+  ~TKxNoMMXScope();
+  TKxNoMMXScope(const TKxNoMMXScope&) = delete;
+  TKxNoMMXScope& operator=(const TKxNoMMXScope&) = delete;
+
+private:
+  TKxCPUFlags FSavedFlags;
+};

@@ -143,3 +143,20 @@ TEST(ProcessorFeatures, TheMachineIsSeenAsTheKernelSeesIt) {
 TEST(OperatingSystem, IsOfTheNTFamily) { EXPECT_TRUE(NTPresent()); }
 
 }  // namespace
+
+TEST(ProcessorFeatures, NoMMXScopeHidesMMXUntilTheOuterScopeEnds) {
+  const TKxCPUFlags Before = CPUFlags;
+  const bool MachineHasMMX = MMXCPU();
+  {
+    TKxNoMMXScope Outer;
+    EXPECT_FALSE(MMXCPU());
+    EXPECT_FALSE(CPUFlags.Contains(pcfMMX));
+    {
+      TKxNoMMXScope Inner;
+      EXPECT_FALSE(MMXCPU());
+    }
+    EXPECT_FALSE(MMXCPU()) << "the inner scope must not bring MMX back";
+  }
+  EXPECT_EQ(MMXCPU(), MachineHasMMX);
+  EXPECT_EQ(CPUFlags, Before);
+}

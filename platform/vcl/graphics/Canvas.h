@@ -16,12 +16,11 @@
 #include "vcl/graphics/Font.h"
 #include "vcl/graphics/Pen.h"
 #include "winapi/gdi/PixelTransfer.h"
+#include "vcl/rtl/Types.h"
 
 class TBitmap;
 class TGraphic;
 
-using TRect = RECT;
-using TPoint = POINT;
 
 // Raster operations of CopyRect and of drawing bitmaps.
 using TCopyMode = std::int32_t;
