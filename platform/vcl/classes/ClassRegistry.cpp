@@ -14,9 +14,11 @@ std::string Lower(const std::string& s) {
   return out;
 }
 
+// Lives as long as the process: libraries unregister their classes when
+// they are unloaded, which at exit comes after static objects are gone.
 std::map<std::string, TClass>& Registry() {
-  static std::map<std::string, TClass> registry;
-  return registry;
+  static auto* registry = new std::map<std::string, TClass>();
+  return *registry;
 }
 
 void Register(const std::string& name, TClass cls) {
