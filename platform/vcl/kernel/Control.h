@@ -100,8 +100,10 @@ public:
   void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
-  // Asks the parent to lay this control out again.
-  void RequestAlign();
+  // Asks the parent to lay this control out again; a control may override
+  // it to take the request itself (a container that lays out its own
+  // children) instead of passing it up.
+  virtual void RequestAlign();
   void BringToFront() { SetZOrder(true); }
   void SendToBack() { SetZOrder(false); }
   // Remembers the distances that anchors keep; called after every move.
