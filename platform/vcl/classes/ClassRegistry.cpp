@@ -14,10 +14,10 @@ std::string Lower(const std::string& s) {
   return out;
 }
 
-// Lives as long as the process: libraries unregister their classes when
-// they are unloaded, which at exit comes after static objects are gone.
+// Lives as long as the process: a library finalized after the static
+// destructors at exit still unregisters its classes here.
 std::map<std::string, TClass>& Registry() {
-  static auto* registry = new std::map<std::string, TClass>();
+  static auto* registry = new std::map<std::string, TClass>;
   return *registry;
 }
 

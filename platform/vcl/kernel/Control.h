@@ -152,6 +152,9 @@ public:
   bool UseRightToLeftAlignment() const;
   bool UseRightToLeftReading() const;
   bool IsRightToLeft() const;
+  // The vertical scroll bar stands on the left: a right-to-left mode that
+  // aligns (bdRightToLeft, bdRightToLeftNoAlign) on a Middle-East system.
+  bool UseRightToLeftScrollBar() const;
   // True while the control and all its parents are visible and the top one
   // shows (a windowed control answers from its window).
   virtual bool GetShowing() const;
