@@ -544,8 +544,6 @@ COLORREF GetPixel(HDC dcHandle, int x, int y) {
 
 BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {
   if (!proc) return FALSE;
-  std::vector<QPoint> points;
-  bresenham(x1, y1, x2, y2, points);
-  for (const QPoint& p : points) proc(p.x(), p.y(), data);
+  walkLine(x1, y1, x2, y2, [proc, data](int x, int y) { proc(x, y, data); });
   return TRUE;
 }
