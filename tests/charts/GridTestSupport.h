@@ -46,6 +46,10 @@ protected:
   // Paints what is pending and reads a pixel of Control (client coordinates).
   COLORREF PixelOf(TControl* Control, int X, int Y) {
     vcltest::Pump();
+    return ShownPixelOf(Control, X, Y);
+  }
+  // The pixel as the form shows it now, without painting first.
+  COLORREF ShownPixelOf(TControl* Control, int X, int Y) {
     return Rgb(PixelAt(Control->Left() + X, Control->Top() + Y));
   }
 };
