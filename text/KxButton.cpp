@@ -70,22 +70,16 @@ struct TSelectedFont {
 // ---- Life -------------------------------------------------------------------------
 
 TKxButton::TKxButton(TComponent* AOwner) : TKxButtonControl(AOwner) {
-  FPaintCanvas = new TCanvas();
-  FPicture = new TPicture();
+  FPaintCanvas.Reset(new TCanvas());
+  FPicture.Reset(new TPicture());
   FPicture->OnChange = [this](TObject* Sender) { PictureChanged(Sender); };
-  FHiddenPanel = new TPanel(nullptr);
+  FHiddenPanel.Reset(new TPanel(nullptr));
   FHiddenPanel->SetVisible(false);
   FHiddenPanel->SetBounds(0, 0, Width(), Height());
   FControlStyle.Include(csAcceptsControls);
   FControlStyle.Include(csReplicatable);
   FControlStyle.Include(csReflector);
   SetDoubleBuffered(true);
-}
-
-TKxButton::~TKxButton() {
-  FHiddenPanel->Free();
-  FPaintCanvas->Free();
-  FPicture->Free();
 }
 
 void TKxButton::CreateParams(TCreateParams& Params) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "foundation/KxCommon.h"
+#include "vcl/classes/Ownership.h"
 #include "vcl/controls/Panel.h"
 #include "vcl/graphics/Picture.h"
 
@@ -112,7 +113,7 @@ public:
   void DefaultHandler(TMessage& Message) override;
 
 protected:
-  ~TKxButton() override;
+  ~TKxButton() override = default;
   void CreateParams(TCreateParams& Params) override;
   // The framework's enter and leave: the button fires its events only when
   // Hot really changes, so each fires once per visit.
@@ -137,9 +138,9 @@ private:
   void WMLButtonDblClk(TMessage& Message);
   void CMControlChange(TMessage& Message);
 
-  TCanvas* FPaintCanvas = nullptr;
-  TPanel* FHiddenPanel = nullptr;
-  TPicture* FPicture = nullptr;
+  TOwned<TCanvas> FPaintCanvas;
+  TOwned<TPanel> FHiddenPanel;
+  TOwned<TPicture> FPicture;
   bool FHot = false;
   bool FIsFocused = false;
   TAlignment FAlignment = taCenter;

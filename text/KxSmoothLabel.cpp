@@ -8,6 +8,7 @@
 #include "foundation/KxUnits.h"
 #include "foundation/KxUtils.h"
 #include "vcl/classes/ClassRegistry.h"
+#include "vcl/classes/Ownership.h"
 #include "vcl/graphics/Bitmap.h"
 #include "winapi/Windows.h"
 
@@ -19,14 +20,6 @@ constexpr int kTileSide = 256;
 // Division that rounds up, so that a shrunk extent still covers every
 // enlarged pixel the text touched.
 int CeilDiv(int Value, int Divisor) { return Value >= 0 ? (Value + Divisor - 1) / Divisor : Value / Divisor; }
-
-// Frees an object at the end of the scope, on every path.
-struct TFreeAtExit {
-  TObject* Object;
-  ~TFreeAtExit() {
-    if (Object) Object->Free();
-  }
-};
 
 // Sets a font's pixel height for a scope and restores it exactly after:
 // going through the point size would round the height on the way back.
@@ -201,12 +194,10 @@ void TKxSmoothLabel::RenderDirect(RECT& R, int Flags, bool Antialias) {
 }
 
 TBitmap* TKxSmoothLabel::CreateTileBitmap(int AWidth, int AHeight) {
-  auto* Buffer = new TBitmap();
-  TFreeAtExit FreeOnFailure{Buffer};
+  TOwned<TBitmap> Buffer(new TBitmap());
   Buffer->SetPixelFormat(pf32bit);
   Buffer->SetSize(AWidth, AHeight);
-  FreeOnFailure.Object = nullptr;
-  return Buffer;
+  return Buffer.Release();
 }
 
 // The caption drawn at F times the size into one bitmap of at most
@@ -220,8 +211,7 @@ void TKxSmoothLabel::RenderSupersampled(const RECT& R, int Flags) {
   if (Wd < 1 || Ht < 1) return;
   const int TileW = std::min(Tile, Wd), TileH = std::min(Tile, Ht);
   TCanvas* C = Canvas();
-  TBitmap* Buffer = CreateTileBitmap(F * TileW, F * TileH);
-  TFreeAtExit FreeBuffer{Buffer};
+  TOwned<TBitmap> Buffer(CreateTileBitmap(F * TileW, F * TileH));
   TCanvas* BC = Buffer->Canvas();
   BC->SetBrush(C->Brush());
   BC->SetFont(C->Font());
