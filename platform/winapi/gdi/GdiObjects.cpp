@@ -158,8 +158,7 @@ struct StockObjects {
     defaultBitmap->width = 1;
     defaultBitmap->height = 1;
     defaultBitmap->declaredBitsPixel = 1;
-    defaultBitmap->memory = std::make_unique<std::uint8_t[]>(4);
-    std::memset(defaultBitmap->memory.get(), 0, 4);
+    defaultBitmap->memory.reset(static_cast<std::uint8_t*>(std::calloc(4, 1)));
     defaultBitmap->stride = 4;
     defaultBitmap->row0 = defaultBitmap->memory.get();
     permanent(defaultBitmap);
@@ -173,11 +172,13 @@ StockObjects& stock() {
 
 HBITMAP__* allocateBitmap(int width, int height, bool topDown) {
   if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return nullptr;
+  const std::ptrdiff_t rowBytes = std::ptrdiff_t(width) * 4;
+  auto* memory = static_cast<std::uint8_t*>(std::calloc(std::size_t(rowBytes) * height, 1));
+  if (!memory) return nullptr;
   auto* bitmap = new HBITMAP__;
   bitmap->width = width;
   bitmap->height = height;
-  const std::ptrdiff_t rowBytes = std::ptrdiff_t(width) * 4;
-  bitmap->memory.reset(new std::uint8_t[rowBytes * height]());
+  bitmap->memory.reset(memory);
   bitmap->topDown = topDown;
   if (topDown) {
     bitmap->stride = rowBytes;
