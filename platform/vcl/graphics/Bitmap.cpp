@@ -301,8 +301,8 @@ HBITMAP TBitmap::ReleaseHandle() {
   return handle;
 }
 
-// One pass over the new pixels: the kept part of each row comes straight
-// from the old DIB, the rest takes the fill colour; no copies in between.
+// The new pixels are made in the fill colour in one pass; the kept part of
+// each row then comes straight from the old DIB, with no copies between.
 void TBitmap::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0);
   AHeight = std::max(AHeight, 0);
@@ -313,22 +313,22 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     fill = 0xFF000000u | ColorToDib(ColorToRGB(canvas_->Brush()->Color()));
   HBITMAP dib = nullptr;
   std::uint8_t* bits = nullptr;
-  if (AWidth > 0 && AHeight > 0) dib = CreateDib(AWidth, AHeight, &bits);
+  if (AWidth > 0 && AHeight > 0) {
+    void* memory = nullptr;
+    dib = CreateFilledDIBSection(AWidth, AHeight, fill, &memory);
+    if (!dib || !memory) throw EOutOfResources("Out of system resources");
+    bits = static_cast<std::uint8_t*>(memory);
+  }
   const bool fromDormant = isDormant_;
   const std::vector<std::uint32_t> dormant = std::move(dormant_);
   const int oldWidth = width_, oldHeight = height_;
   const bool hadPixels = fromDormant ? !dormant.empty() : dib_ != nullptr;
   const int keepWidth = hadPixels ? std::min(AWidth, oldWidth) : 0;
   const int keepHeight = hadPixels ? std::min(AHeight, oldHeight) : 0;
-  for (int y = 0; y < AHeight; ++y) {
+  for (int y = 0; y < keepHeight; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(bits + std::size_t(AHeight - 1 - y) * std::size_t(AWidth) * 4);
-    int x = 0;
-    if (y < keepHeight) {
-      const std::uint32_t* old = fromDormant ? &dormant[std::size_t(y) * oldWidth] : DibRow(y);
-      std::memcpy(row, old, std::size_t(keepWidth) * 4);
-      x = keepWidth;
-    }
-    std::fill(row + x, row + AWidth, fill);
+    const std::uint32_t* old = fromDormant ? &dormant[std::size_t(y) * oldWidth] : DibRow(y);
+    std::memcpy(row, old, std::size_t(keepWidth) * 4);
   }
   FreeContext();
   if (dib_) DeleteObject(dib_);

@@ -170,10 +170,11 @@ StockObjects& stock() {
   return *objects;
 }
 
-HBITMAP__* allocateBitmap(int width, int height, bool topDown) {
+HBITMAP__* allocateBitmap(int width, int height, bool topDown, bool clear = true) {
   if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return nullptr;
   const std::ptrdiff_t rowBytes = std::ptrdiff_t(width) * 4;
-  auto* memory = static_cast<std::uint8_t*>(std::calloc(std::size_t(rowBytes) * height, 1));
+  const std::size_t bytes = std::size_t(rowBytes) * height;
+  auto* memory = static_cast<std::uint8_t*>(clear ? std::calloc(bytes, 1) : std::malloc(bytes));
   if (!memory) return nullptr;
   auto* bitmap = new HBITMAP__;
   bitmap->width = width;
@@ -355,6 +356,18 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
   HBITMAP__* bitmap = allocateBitmap(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight,
                                      h.biHeight < 0);
   if (!bitmap) return nullptr;
+  bitmap->dibSection = true;
+  registerObject(bitmap);
+  if (bits) *bits = bitmap->bits();
+  return bitmap;
+}
+
+HBITMAP CreateFilledDIBSection(int width, int height, std::uint32_t pixel, void** bits) {
+  if (bits) *bits = nullptr;
+  HBITMAP__* bitmap = allocateBitmap(width, height, false, false);
+  if (!bitmap) return nullptr;
+  auto* first = reinterpret_cast<std::uint32_t*>(bitmap->bits());
+  std::fill(first, first + std::size_t(width) * height, pixel);
   bitmap->dibSection = true;
   registerObject(bitmap);
   if (bits) *bits = bitmap->bits();
