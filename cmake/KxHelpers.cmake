@@ -20,12 +20,6 @@ function(kx_folder_library name folder)
       add_library(${name} STATIC ${sources})
     else()
       add_library(${name} SHARED ${sources})
-      # No unique symbols (function-local statics of inline functions):
-      # they would pin the library in memory, and with it a library loaded
-      # with dlopen whose copies of such symbols it uses.
-      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(${name} PRIVATE -fno-gnu-unique)
-      endif()
     endif()
     target_include_directories(${name} PUBLIC ${KX_INCLUDE_ROOTS})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
