@@ -5,22 +5,25 @@
 #include "winapi/base/WinTypes.h"
 #include "winapi/base/Resources.h"
 
-inline const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
-inline const LPCSTR IDC_IBEAM = MAKEINTRESOURCE(32513);
-inline const LPCSTR IDC_WAIT = MAKEINTRESOURCE(32514);
-inline const LPCSTR IDC_CROSS = MAKEINTRESOURCE(32515);
-inline const LPCSTR IDC_UPARROW = MAKEINTRESOURCE(32516);
-inline const LPCSTR IDC_SIZE = MAKEINTRESOURCE(32640);
-inline const LPCSTR IDC_ICON = MAKEINTRESOURCE(32641);
-inline const LPCSTR IDC_SIZENWSE = MAKEINTRESOURCE(32642);
-inline const LPCSTR IDC_SIZENESW = MAKEINTRESOURCE(32643);
-inline const LPCSTR IDC_SIZEWE = MAKEINTRESOURCE(32644);
-inline const LPCSTR IDC_SIZENS = MAKEINTRESOURCE(32645);
-inline const LPCSTR IDC_SIZEALL = MAKEINTRESOURCE(32646);
-inline const LPCSTR IDC_NO = MAKEINTRESOURCE(32648);
-inline const LPCSTR IDC_HAND = MAKEINTRESOURCE(32649);
-inline const LPCSTR IDC_APPSTARTING = MAKEINTRESOURCE(32650);
-inline const LPCSTR IDC_HELP = MAKEINTRESOURCE(32651);
+// Defined once in the library that owns them: an inline definition here
+// would be made again in every library that uses one, and a library loaded
+// later could then have its copy bound by ours and never unload.
+extern const LPCSTR IDC_ARROW;  // MAKEINTRESOURCE(32512)
+extern const LPCSTR IDC_IBEAM;  // MAKEINTRESOURCE(32513)
+extern const LPCSTR IDC_WAIT;  // MAKEINTRESOURCE(32514)
+extern const LPCSTR IDC_CROSS;  // MAKEINTRESOURCE(32515)
+extern const LPCSTR IDC_UPARROW;  // MAKEINTRESOURCE(32516)
+extern const LPCSTR IDC_SIZE;  // MAKEINTRESOURCE(32640)
+extern const LPCSTR IDC_ICON;  // MAKEINTRESOURCE(32641)
+extern const LPCSTR IDC_SIZENWSE;  // MAKEINTRESOURCE(32642)
+extern const LPCSTR IDC_SIZENESW;  // MAKEINTRESOURCE(32643)
+extern const LPCSTR IDC_SIZEWE;  // MAKEINTRESOURCE(32644)
+extern const LPCSTR IDC_SIZENS;  // MAKEINTRESOURCE(32645)
+extern const LPCSTR IDC_SIZEALL;  // MAKEINTRESOURCE(32646)
+extern const LPCSTR IDC_NO;  // MAKEINTRESOURCE(32648)
+extern const LPCSTR IDC_HAND;  // MAKEINTRESOURCE(32649)
+extern const LPCSTR IDC_APPSTARTING;  // MAKEINTRESOURCE(32650)
+extern const LPCSTR IDC_HELP;  // MAKEINTRESOURCE(32651)
 
 // A system cursor for `instance` nullptr and one of the IDC_* names; the
 // same handle every time.  nullptr for anything else (there are no cursor

@@ -215,9 +215,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-      // A window with a bar that can scroll turns the wheel into scroll
-      // requests; otherwise the parent is asked.
-      if (ScrollBarWheel(hwnd, message, wParam, lParam)) return 0;
+      // As in Windows: the default procedure never scrolls by itself, it
+      // asks the parent; a window that scrolls by the wheel handles it.
       return bubbleToParent(w, message, wParam, lParam);
     case WM_CONTEXTMENU:
       return bubbleToParent(w, message, wParam, lParam);

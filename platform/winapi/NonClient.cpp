@@ -186,10 +186,6 @@ RECT NonClientFrameWidths(HWND hwnd) {
 
 void SetScrollBarHooks(ScrollBarHooks hooks) { g_scrollBarHooks = std::move(hooks); }
 
-bool ScrollBarWheel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return g_scrollBarHooks.wheel && g_scrollBarHooks.wheel(hwnd, message, wParam, lParam);
-}
-
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
   if (!rect) return FALSE;
   RECT f = frameWidthsFor(style, exStyle, !(style & WS_CHILD));

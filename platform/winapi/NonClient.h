@@ -43,13 +43,8 @@ struct ScrollBarHooks {
   // The thickness of bar SB_HORZ or SB_VERT of `hwnd`; 0 for the system
   // metric.
   std::function<int(HWND hwnd, int bar)> thickness;
-  // Offered WM_MOUSEWHEEL / WM_MOUSEHWHEEL that reach DefWindowProc; returns
-  // true when the window's bar scrolled (the message then stops there).
-  std::function<bool(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)> wheel;
 };
 
-// What DefWindowProc asks the scroll-bar module about a wheel message.
-bool ScrollBarWheel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Installs the hooks (empty functions: plain bars drawn in COLOR_SCROLLBAR).
 void SetScrollBarHooks(ScrollBarHooks hooks);
 

@@ -17,8 +17,6 @@
 #include "SystemMetrics.h"
 #include "WindowStyles.h"
 
-#include <cstdlib>
-#include <unordered_map>
 
 namespace kxsb {
 namespace {
@@ -77,10 +75,17 @@ void EndPress(bool sendPosition) {
   bool wasThumb = ended.part == ScrollPart::Thumb;
   int finalPos = s.trackPos;
   s.pressed = ScrollPart::None;
-  s.tracking = false;
   s.dragThumbStart = -1;
   if (GetCapture() == ended.hwnd) ReleaseCapture();
+  // As in Windows, SIF_TRACKPOS still reads the dropped position while
+  // SB_THUMBPOSITION is handled: its 16-bit copy in the message cannot
+  // carry a position above 65535.
   if (wasThumb && sendPosition) Send(ended.hwnd, ended.bar, SB_THUMBPOSITION, finalPos);
+  // The handler may have destroyed the window with its bars.
+  if (WindowBars* bars = FindBars(ended.hwnd)) {
+    bars->bars[ended.bar].tracking = false;
+    bars->bars[ended.bar].trackPos = bars->bars[ended.bar].pos;
+  }
   Send(ended.hwnd, ended.bar, SB_ENDSCROLL);
   RedrawBar(ended.hwnd, ended.bar);
 }
@@ -209,36 +214,6 @@ bool HandleBarMouse(HWND hwnd, UINT message, WPARAM hitCode, LPARAM lParam, LRES
   return true;
 }
 
-// The wheel: SPI_GETWHEELSCROLLLINES line requests per notch of 120 to the
-// vertical bar (the horizontal one when the window has only that, or for
-// WM_MOUSEHWHEEL), then SB_ENDSCROLL.  Parts of a notch add up per window.
-static bool HandleWheel(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
-  const bool horizontalWheel = message == WM_MOUSEHWHEEL;
-  LONG style = GetWindowLong(hwnd, GWL_STYLE);
-  int bar;
-  if (horizontalWheel) bar = SB_HORZ;
-  else if (style & WS_VSCROLL) bar = SB_VERT;
-  else bar = SB_HORZ;
-  if (!(style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) || !IsWindowEnabled(hwnd)) return false;
-  BarState& s = BarsOf(hwnd).bars[bar];
-  if (ScrollableRange(s.Values()) == 0) return false;
-
-  static auto& remainder = *new std::unordered_map<HWND, int>;  // process lifetime
-  int delta = static_cast<SHORT>(HIWORD(wParam)) + remainder[hwnd];
-  UINT lines = 3;
-  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  int notches = delta / WHEEL_DELTA;
-  remainder[hwnd] = delta % WHEEL_DELTA;
-  if (notches == 0) return true;
-  // Wheel away from the user scrolls up (or left); a horizontal wheel to the
-  // right scrolls right.
-  bool towardsStart = horizontalWheel ? notches < 0 : notches > 0;
-  int count = std::abs(notches) * static_cast<int>(lines);
-  for (int i = 0; i < count; ++i) Send(hwnd, bar, towardsStart ? SB_LINEUP : SB_LINEDOWN);
-  Send(hwnd, bar, SB_ENDSCROLL);
-  return true;
-}
-
 void EnsureHooks() {
   static const bool installed = [] {
     ScrollBarHooks hooks;
@@ -249,9 +224,6 @@ void EnsureHooks() {
     hooks.thickness = [](HWND hwnd, int bar) {
       WindowBars* bars = FindBars(hwnd);
       return bars && bars->flat ? bars->bars[bar].barSize : 0;
-    };
-    hooks.wheel = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-      return HandleWheel(hwnd, message, wParam, lParam);
     };
     SetScrollBarHooks(std::move(hooks));
     return true;

@@ -14,9 +14,11 @@ std::string Lower(const std::string& s) {
   return out;
 }
 
+// Lives as long as the process: a library finalized after the static
+// destructors at exit still unregisters its classes here.
 std::map<std::string, TClass>& Registry() {
-  static std::map<std::string, TClass> registry;
-  return registry;
+  static auto* registry = new std::map<std::string, TClass>;
+  return *registry;
 }
 
 void Register(const std::string& name, TClass cls) {

@@ -11,30 +11,41 @@ namespace {
   throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-// Ends an update on every path out of a scope.
-class TUpdateScope {
-public:
-  explicit TUpdateScope(TCollection* c) : c_(c) { c_->BeginUpdate(); }
-  ~TUpdateScope() { c_->EndUpdate(); }
-  TUpdateScope(const TUpdateScope&) = delete;
-  TUpdateScope& operator=(const TUpdateScope&) = delete;
-
-private:
-  TCollection* c_;
-};
+// Runs Body inside BeginUpdate/EndUpdate, ending the update on every path
+// as a try/finally does: the closing EndUpdate runs the collection's Update,
+// which may raise, so it is never left to a destructor.
+template <class F>
+void WithUpdate(TCollection* c, F&& Body) {
+  c->BeginUpdate();
+  try {
+    Body();
+  } catch (...) {
+    c->EndUpdate();
+    throw;
+  }
+  c->EndUpdate();
+}
 
 }  // namespace
 
 // --- TCollectionItem --------------------------------------------------------
 
-TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collection); }
+TCollectionItem::TCollectionItem(TCollection* Collection) {
+  if (!Collection) return;
+  Collection->InsertItem(this);
+  unannounced_ = true;
+  Collection->unannounced_.push_back(this);
+}
 
 TCollectionItem::~TCollectionItem() {
-  // Normally gone already (BeforeDestruction); never leave a dangling entry.
-  if (collection_) {
-    auto& items = collection_->items_;
-    items.erase(std::remove(items.begin(), items.end(), this), items.end());
-  }
+  // Normally gone already (BeforeDestruction); never leave a dangling entry
+  // (a derived constructor that threw, a collection freeing what is left).
+  if (collection_) collection_->DetachItem(this);
+}
+
+void TCollectionItem::AfterConstruction() {
+  TPersistent::AfterConstruction();
+  if (unannounced_ && collection_) collection_->AnnounceItem(this);
 }
 
 void TCollectionItem::BeforeDestruction() {
@@ -45,23 +56,26 @@ void TCollectionItem::BeforeDestruction() {
 void TCollectionItem::SetCollection(TCollection* Value) {
   if (collection_ == Value) return;
   if (collection_) collection_->RemoveItem(this);
-  if (Value) Value->InsertItem(this);
+  if (Value) {
+    Value->InsertItem(this);
+    Value->AnnounceItem(this);
+  }
 }
 
-int TCollectionItem::Index() const {
-  if (!collection_) return -1;
-  const auto& items = collection_->items_;
-  auto it = std::find(items.begin(), items.end(), this);
-  return it == items.end() ? -1 : static_cast<int>(it - items.begin());
-}
+int TCollectionItem::Index() const { return collection_ ? index_ : -1; }
 
 void TCollectionItem::SetIndex(int Value) {
   int current = Index();
   if (current < 0 || current == Value) return;
   auto& items = collection_->items_;
   if (Value < 0 || Value >= static_cast<int>(items.size())) IndexError(Value);
-  items.erase(items.begin() + current);
-  items.insert(items.begin() + Value, this);
+  collection_->AnnouncePending();
+  // Only the items between the two places shift by one.
+  if (Value < current)
+    std::rotate(items.begin() + Value, items.begin() + current, items.begin() + current + 1);
+  else
+    std::rotate(items.begin() + current, items.begin() + current + 1, items.begin() + Value + 1);
+  collection_->Renumber(std::min(current, Value), std::max(current, Value) + 1);
   Changed(true);
 }
 
@@ -82,9 +96,11 @@ TCollection::TCollection(TClass ItemClass) : itemClass_(ItemClass) {}
 
 TCollection::~TCollection() {
   // Whatever BeforeDestruction did not take: free without notifications.
+  unannounced_.clear();
   while (!items_.empty()) {
     TCollectionItem* item = items_.back();
     items_.pop_back();
+    byID_.erase(item->id_);
     item->collection_ = nullptr;
     item->Free();
   }
@@ -98,6 +114,7 @@ void TCollection::BeforeDestruction() {
 
 TCollectionItem* TCollection::Items(int Index) const {
   if (Index < 0 || Index >= Count()) IndexError(Index);
+  AnnouncePending();
   return items_[Index];
 }
 
@@ -107,6 +124,7 @@ TCollectionItem* TCollection::Add() {
   if (!itemClass_ || !itemClass_->createItem)
     throw EInvalidOperation(std::string("Cannot create items of class ") +
                             (itemClass_ ? itemClass_->name : "nil"));
+  AnnouncePending();
   return static_cast<TCollectionItem*>(itemClass_->createItem(this));
 }
 
@@ -124,20 +142,37 @@ void TCollection::Delete(int Index) {
 }
 
 void TCollection::Clear() {
+  AnnouncePending();
   if (items_.empty()) return;
-  TUpdateScope update(this);
-  while (!items_.empty()) items_.back()->Free();
+  WithUpdate(this, [this] {
+    while (!items_.empty()) items_.back()->Free();
+  });
+}
+
+void TCollection::Exchange(int Index1, int Index2) {
+  if (Index1 < 0 || Index1 >= Count()) IndexError(Index1);
+  if (Index2 < 0 || Index2 >= Count()) IndexError(Index2);
+  if (Index1 == Index2) return;
+  AnnouncePending();
+  std::swap(items_[Index1], items_[Index2]);
+  items_[Index1]->index_ = Index1;
+  items_[Index2]->index_ = Index2;
+  Changed();
 }
 
 TCollectionItem* TCollection::FindItemID(int ID) const {
-  for (TCollectionItem* item : items_)
-    if (item->id_ == ID) return item;
-  return nullptr;
+  AnnouncePending();
+  auto it = byID_.find(ID);
+  return it == byID_.end() ? nullptr : it->second;
 }
 
-void TCollection::BeginUpdate() { ++updateCount_; }
+void TCollection::BeginUpdate() {
+  AnnouncePending();
+  ++updateCount_;
+}
 
 void TCollection::EndUpdate() {
+  AnnouncePending();
   if (updateCount_ > 0) --updateCount_;
   Changed();
 }
@@ -147,20 +182,57 @@ void TCollection::Changed() {
 }
 
 void TCollection::InsertItem(TCollectionItem* Item) {
+  Item->index_ = static_cast<int>(items_.size());
   items_.push_back(Item);
   Item->collection_ = this;
   Item->id_ = nextID_++;
+  byID_.emplace(Item->id_, Item);
+}
+
+void TCollection::AnnounceItem(TCollectionItem* Item) {
+  if (Item->unannounced_) {
+    Item->unannounced_ = false;
+    std::erase(unannounced_, Item);
+  }
   SetItemName(Item);
   Notify(Item, cnAdded);
   Changed();
 }
 
+void TCollection::AnnouncePending() const {
+  auto* self = const_cast<TCollection*>(this);
+  while (!unannounced_.empty()) self->AnnounceItem(unannounced_.front());
+}
+
 void TCollection::RemoveItem(TCollectionItem* Item) {
+  if (Item->unannounced_) {
+    // Never announced, so nothing to take back.
+    DetachItem(Item);
+    return;
+  }
   Notify(Item, cnExtracting);
-  auto it = std::find(items_.rbegin(), items_.rend(), Item);
-  if (it != items_.rend()) items_.erase(std::next(it).base());
-  Item->collection_ = nullptr;
+  DetachItem(Item);
   Changed();
+}
+
+void TCollection::DetachItem(TCollectionItem* Item) {
+  if (Item->collection_ != this) return;
+  if (Item->unannounced_) {
+    Item->unannounced_ = false;
+    std::erase(unannounced_, Item);
+  }
+  int index = Item->index_;
+  if (index >= 0 && index < Count() && items_[index] == Item) {
+    items_.erase(items_.begin() + index);
+    Renumber(index, Count());
+  }
+  byID_.erase(Item->id_);
+  Item->collection_ = nullptr;
+  Item->index_ = -1;
+}
+
+void TCollection::Renumber(int From, int To) {
+  for (int i = From; i < To; ++i) items_[i]->index_ = i;
 }
 
 void TCollection::Assign(TPersistent* Source) {
@@ -170,9 +242,10 @@ void TCollection::Assign(TPersistent* Source) {
     return;
   }
   if (source == this) return;
-  TUpdateScope update(this);
-  Clear();
-  for (int i = 0; i < source->Count(); ++i) Add()->Assign(source->Items(i));
+  WithUpdate(this, [this, source] {
+    Clear();
+    for (int i = 0; i < source->Count(); ++i) Add()->Assign(source->Items(i));
+  });
 }
 
 std::string TCollection::GetNamePath() {

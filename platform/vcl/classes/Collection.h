@@ -1,17 +1,26 @@
 // TCollection and TCollectionItem: an owned, ordered list of items of one
 // class, streamed in form files as < item ... end >.
 //
-// Items are made with the collection (`new TMyItem(collection)` or Add) and
-// freed by it; an item freed alone leaves its collection first.  After
+// Items are made with the collection (Add, Insert, or `New<TMyItem>(c)`)
+// and freed by it; an item freed alone leaves its collection first.  After
 // every change the collection calls the virtual Update (with the item, or
 // nil when all items may have changed) unless BeginUpdate is in effect;
-// the outermost EndUpdate then calls Update(nil) once.  Notify reports
-// cnExtracting and cnDeleting while the item is whole; cnAdded comes from
-// the item's base constructor, so a derived item is not yet built then
-// (its own fields are set after it, as in the framework).
+// the outermost EndUpdate then calls Update(nil) once.
+//
+// A new item takes its place (Count, Index, ID) in the base constructor,
+// but its insertion is announced (SetItemName, Notify cnAdded, Update) only
+// once it is whole, in AfterConstruction, so that the collection's handlers
+// see the derived item's fields and overrides.  An item made with a bare
+// `new` is announced at the collection's next use instead (the next item
+// added, BeginUpdate, Items, ...).  Notify reports cnExtracting and
+// cnDeleting while the item is whole.
+//
+// Index, Add at the end and FindItemID take constant time; moving an item
+// (SetIndex, Exchange) touches only the items between the two places.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/classes/Persistent.h"
@@ -41,6 +50,8 @@ public:
 
   TPersistent* GetOwner() override;
   std::string GetNamePath() override;
+  // Announces the new item to its collection (see above).
+  void AfterConstruction() override;
   void BeforeDestruction() override;
 
 protected:
@@ -52,6 +63,9 @@ private:
   friend class TCollection;
   TCollection* collection_ = nullptr;
   int id_ = 0;
+  int index_ = -1;
+  // In its collection but not yet announced.
+  bool unannounced_ = false;
 };
 
 class TCollection : public TPersistent {
@@ -73,6 +87,9 @@ public:
   TCollectionItem* Insert(int Index);
   void Delete(int Index);
   void Clear();
+  // Swaps two items in place (one Update(nil)); raises EListError for an
+  // index out of bounds.
+  void Exchange(int Index1, int Index2);
   // Null when no item has that ID.
   TCollectionItem* FindItemID(int ID) const;
   int NextID() const { return nextID_; }
@@ -102,11 +119,20 @@ protected:
 
 private:
   friend class TCollectionItem;
+  // Places the item at the end; Announce tells the handlers about it.
   void InsertItem(TCollectionItem* Item);
+  void AnnounceItem(TCollectionItem* Item);
+  // Announces the items made with a bare new that are not announced yet.
+  void AnnouncePending() const;
   void RemoveItem(TCollectionItem* Item);
+  // Drops the item from the list and the ID table, without notifications.
+  void DetachItem(TCollectionItem* Item);
+  void Renumber(int From, int To);
 
   TClass itemClass_;
   std::vector<TCollectionItem*> items_;
+  std::unordered_map<int, TCollectionItem*> byID_;
+  mutable std::vector<TCollectionItem*> unannounced_;
   int updateCount_ = 0;
   int nextID_ = 0;
 };

@@ -16,6 +16,8 @@ TControl* gCaptureControl = nullptr;
 TControl* gMouseControl = nullptr;
 }  // namespace
 
+bool NewStyleControls = true;
+
 TShiftState KeysToShiftState(WORD Keys) {
   TShiftState Result;
   if (Keys & MK_SHIFT) Result.Include(ssShift);
@@ -438,6 +440,9 @@ void TControl::SetParentBiDiMode(bool Value) {
 bool TControl::UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
 bool TControl::UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
 bool TControl::IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
+bool TControl::UseRightToLeftScrollBar() const {
+  return SysLocale.MiddleEast && (FBiDiMode == bdRightToLeft || FBiDiMode == bdRightToLeftNoAlign);
+}
 
 bool TControl::GetShowing() const {
   return FVisible && FParent && FParent->GetShowing();

@@ -100,8 +100,10 @@ public:
   void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
-  // Asks the parent to lay this control out again.
-  void RequestAlign();
+  // Asks the parent to lay this control out again; a control may override
+  // it to take the request itself (a container that lays out its own
+  // children) instead of passing it up.
+  virtual void RequestAlign();
   void BringToFront() { SetZOrder(true); }
   void SendToBack() { SetZOrder(false); }
   // Remembers the distances that anchors keep; called after every move.
@@ -150,6 +152,9 @@ public:
   bool UseRightToLeftAlignment() const;
   bool UseRightToLeftReading() const;
   bool IsRightToLeft() const;
+  // The vertical scroll bar stands on the left: a right-to-left mode that
+  // aligns (bdRightToLeft, bdRightToLeftNoAlign) on a Middle-East system.
+  bool UseRightToLeftScrollBar() const;
   // True while the control and all its parents are visible and the top one
   // shows (a windowed control answers from its window).
   virtual bool GetShowing() const;

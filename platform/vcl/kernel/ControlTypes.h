@@ -75,6 +75,19 @@ enum TDragKind { dkDrag, dkDock };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDockOrientation { doNoOrient, doHorizontal, doVertical };
 
+// Scroll bars: which bar, the line step in pixels (1..32767 in the
+// framework, stored in 16 bits) and the look of a flat bar.
+enum TScrollBarKind { sbHorizontal, sbVertical };
+using TScrollBarInc = std::uint16_t;
+enum TScrollBarStyle { ssRegular, ssFlat, ssHotTrack };
+
+// A check box's three states.
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+// True where the system draws the new (Windows 95 and later) look of the
+// standard controls; always on this platform.
+extern bool NewStyleControls;
+
 // The border of a form; plain controls use bsNone and bsSingle only.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
@@ -133,5 +146,8 @@ KX_ENUM_TYPE(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClie
 KX_ENUM_TYPE(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom");
 KX_ENUM_TYPE(TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly");
 KX_ENUM_TYPE(TDragMode, "dmManual", "dmAutomatic");
+KX_ENUM_TYPE(TScrollBarKind, "sbHorizontal", "sbVertical");
+KX_ENUM_TYPE(TScrollBarStyle, "ssRegular", "ssFlat", "ssHotTrack");
+KX_ENUM_TYPE(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed");
 KX_ENUM_TYPE(TDragKind, "dkDrag", "dkDock");
 KX_ENUM_TYPE(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin");

@@ -380,6 +380,12 @@ void TWinControl::Remove(TControl* AControl) {
   AControl->FParent = nullptr;
 }
 
+// The framework passes the news of a child inserted or removed on to every
+// parent above, so that a container hears about its grandchildren too.
+void TWinControl::CMControlListChange(TMessage& Message) {
+  if (FParent) FParent->WndProc(Message);
+}
+
 void TWinControl::InsertControl(TControl* AControl) {
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
   Insert(AControl);
@@ -609,22 +615,32 @@ void TWinControl::Realign() { AlignControl(nullptr); }
 void TWinControl::AlignControl(TControl* AControl) {
   if (IsDestroying()) return;
   if (FAlignLevel != 0 || IsLoading()) {
-    FControlState.Include(csAlignmentNeeded);
+    // The layout placing a child is not a new request.
+    const bool PlacedByLayout = AControl && AControl->FAnchorMove && AControl->FParent == this &&
+                                FControlState.Contains(csAligning);
+    if (!PlacedByLayout) FControlState.Include(csAlignmentNeeded);
     return;
   }
-  DisableAlign();
-  try {
-    RECT Rect = GetClientRect();
-    AlignControls(AControl, Rect);
-  } catch (...) {
+  // A child that changes during the layout (an auto-sized child that takes
+  // another size, a handler that moves one) asks again: run once more, a
+  // bounded number of times so that two controls that keep disagreeing
+  // cannot loop.
+  constexpr int kMaxPasses = 8;
+  for (int Pass = 0; Pass < kMaxPasses; ++Pass) {
     FControlState.Exclude(csAlignmentNeeded);
+    DisableAlign();
+    try {
+      RECT Rect = GetClientRect();
+      AlignControls(Pass == 0 ? AControl : nullptr, Rect);
+    } catch (...) {
+      FControlState.Exclude(csAlignmentNeeded);
+      --FAlignLevel;
+      throw;
+    }
     --FAlignLevel;
-    throw;
+    if (!FControlState.Contains(csAlignmentNeeded) || IsDestroying()) break;
   }
   FControlState.Exclude(csAlignmentNeeded);
-  --FAlignLevel;
-  // A child that changed during the layout asked again; run once more.
-  if (FControlState.Contains(csAlignmentNeeded) && FAlignLevel == 0) Realign();
 }
 
 void TWinControl::AdjustClientRect(RECT& Rect) {
@@ -1557,6 +1573,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_FOCUSCHANGED: return CMFocusChanged(Message);
     case CM_RECREATEWND: return CMRecreateWnd(Message);
     case CM_INVALIDATE: return CMInvalidate(Message);
+    case CM_CONTROLLISTCHANGE: return CMControlListChange(Message);
     case CM_CTL3DCHANGED: return CMCtl3DChanged(Message);
     case CM_BORDERCHANGED: return CMBorderChanged(Message);
     case CM_SYSCOLORCHANGE: return CMSysColorChange(Message);

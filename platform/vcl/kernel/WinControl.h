@@ -249,6 +249,7 @@ protected:
   void CMFocusChanged(TMessage& Message);
   void CMRecreateWnd(TMessage& Message);
   void CMInvalidate(TMessage& Message);
+  void CMControlListChange(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);
   void CMBorderChanged(TMessage& Message);
   void CMSysColorChange(TMessage& Message);

@@ -12,8 +12,50 @@
 #include <cstring>
 
 #include "vcl/rtl/FloatText.h"
+#include "winapi/base/Version.h"
 
 TFormatSettings FormatSettings;
+
+// ---- System locale and version ---------------------------------------------
+
+namespace {
+
+// Primary languages written right to left: Arabic, Hebrew, Urdu, Persian.
+bool IsMiddleEastLanguage(int Primary) {
+  return Primary == 0x01 || Primary == 0x0D || Primary == 0x20 || Primary == 0x29;
+}
+// Chinese, Japanese, Korean.
+bool IsFarEastLanguage(int Primary) { return Primary == 0x04 || Primary == 0x11 || Primary == 0x12; }
+
+TSysLocale ReadSysLocale() {
+  TSysLocale L;
+  L.DefaultLCID = GetUserDefaultLCID();
+  L.PriLangID = static_cast<int>(L.DefaultLCID & 0x3FF);
+  L.SubLangID = static_cast<int>((L.DefaultLCID >> 10) & 0x3F);
+  L.FarEast = IsFarEastLanguage(L.PriLangID);
+  L.MiddleEast = IsMiddleEastLanguage(L.PriLangID);
+  return L;
+}
+
+OSVERSIONINFOA ReadVersion() {
+  OSVERSIONINFOA Info;
+  GetVersionExA(&Info);
+  return Info;
+}
+const OSVERSIONINFOA kVersion = ReadVersion();
+
+}  // namespace
+
+TSysLocale SysLocale = ReadSysLocale();
+int Win32Platform = static_cast<int>(kVersion.dwPlatformId);
+int Win32MajorVersion = static_cast<int>(kVersion.dwMajorVersion);
+int Win32MinorVersion = static_cast<int>(kVersion.dwMinorVersion);
+int Win32BuildNumber = static_cast<int>(kVersion.dwBuildNumber);
+std::string Win32CSDVersion = kVersion.szCSDVersion;
+
+bool CheckWin32Version(int AMajor, int AMinor) {
+  return Win32MajorVersion > AMajor || (Win32MajorVersion == AMajor && Win32MinorVersion >= AMinor);
+}
 
 // ---- TVarRec ---------------------------------------------------------------
 

@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "winapi/base/Locale.h"
+
 // ---- Format arguments ------------------------------------------------------
 
 // One argument of Format: a small tagged value, built implicitly from the
@@ -91,6 +93,31 @@ struct TFormatSettings {
 // The process-wide settings that the functions without a settings argument
 // use.
 extern TFormatSettings FormatSettings;
+
+// The system locale as the framework notes it at start-up: the user's
+// language identifier split into its primary and sub-language, and whether
+// it is an East-Asian or a Middle-East (right-to-left) one.  Tests may
+// change it.
+struct TSysLocale {
+  LCID DefaultLCID = 0;
+  int PriLangID = 0;
+  int SubLangID = 0;
+  bool FarEast = false;
+  bool MiddleEast = false;
+};
+extern TSysLocale SysLocale;
+
+// ---- Operating-system version ----------------------------------------------
+
+// As GetVersionEx reports it at start-up (the NT family, see
+// winapi/base/Version.h).
+extern int Win32Platform;
+extern int Win32MajorVersion;
+extern int Win32MinorVersion;
+extern int Win32BuildNumber;
+extern std::string Win32CSDVersion;
+// The version is at least Major.Minor.
+bool CheckWin32Version(int AMajor, int AMinor = 0);
 
 // ---- Format ----------------------------------------------------------------
 

@@ -131,6 +131,14 @@ T* kx_detail::Constructed(T* object) {
   return object;
 }
 
+// Makes an object and runs its AfterConstruction, as the framework's
+// constructors do (an AfterConstruction that raises frees the object):
+// `New<TMyItem>(Collection)`.
+template <class T, class... Args>
+T* New(Args&&... args) {
+  return kx_detail::Constructed(new T(std::forward<Args>(args)...));
+}
+
 // Frees the object (if any) and clears the reference first, as the
 // framework's FreeAndNil does.
 template <class T>

@@ -9,6 +9,9 @@
 #include <string>
 #include <tuple>
 
+const LPCSTR RT_BITMAP = MAKEINTRESOURCE(2);
+const LPCSTR RT_RCDATA = MAKEINTRESOURCE(10);
+
 namespace {
 
 struct Resource {

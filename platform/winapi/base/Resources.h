@@ -16,8 +16,11 @@ inline LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(static_
 inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
 
 // Standard resource types.
-inline const LPCSTR RT_BITMAP = MAKEINTRESOURCE(2);
-inline const LPCSTR RT_RCDATA = MAKEINTRESOURCE(10);
+// Defined once in the library that owns them: an inline definition here
+// would be made again in every library that uses one, and a library loaded
+// later could then have its copy bound by ours and never unload.
+extern const LPCSTR RT_BITMAP;  // MAKEINTRESOURCE(2)
+extern const LPCSTR RT_RCDATA;  // MAKEINTRESOURCE(10)
 
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);

@@ -220,7 +220,31 @@ QRegion polygonRegion(const std::vector<std::vector<QPointF>>& polygons, int fil
 // The pixels of `region` within `w` columns or `h` rows of its border.
 QRegion frameOf(const QRegion& region, int w, int h);
 
-// Cosmetic line pixels from (x0,y0) towards (x1,y1), end excluded.
+// Hands the cosmetic line pixels from (x0,y0) towards (x1,y1), end
+// excluded, to visit(x, y) one by one as the walk reaches them.  The error
+// term is 64-bit: lines across the whole coordinate range walk exactly.
+template <class Visit>
+void walkLine(int x0, int y0, int x1, int y1, Visit&& visit) {
+  const std::int64_t dx = x1 > x0 ? std::int64_t(x1) - x0 : std::int64_t(x0) - x1;
+  const std::int64_t dy = y1 > y0 ? std::int64_t(y1) - y0 : std::int64_t(y0) - y1;
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  std::int64_t err = dx - dy;
+  int x = x0, y = y0;
+  while (x != x1 || y != y1) {
+    visit(x, y);
+    const std::int64_t e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+// The same pixels, appended to `out`.
 void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out);
 QRegion pointsRegion(std::vector<QPoint> points);
 

@@ -88,27 +88,56 @@ struct Transfer {
   bool mirrorY = false;
 };
 
-void run(HDC__* dc, const Transfer& t, const SourceView* src, const Op& op) {
+// A plain copy inside one bitmap: each row moves with memmove, the rows in
+// the order that reads every source row before it is overwritten.
+void moveWithinBitmap(HBITMAP__* target, const QRect& dest, const Transfer& t) {
+  const int shiftX = t.source.left() - t.dest.left();
+  const int shiftY = t.source.top() - t.dest.top();
+  // Keep to the rows and columns the source has.
+  const int x0 = std::max(dest.left(), -shiftX);
+  const int x1 = std::min(dest.right() + 1, target->width - shiftX);
+  const int y0 = std::max(dest.top(), -shiftY);
+  const int y1 = std::min(dest.bottom() + 1, target->height - shiftY);
+  if (x1 <= x0 || y1 <= y0) return;
+  const std::size_t bytes = std::size_t(x1 - x0) * 4;
+  auto moveRow = [&](int y) { std::memmove(target->row(y) + x0, target->row(y + shiftY) + x0 + shiftX, bytes); };
+  if (shiftY >= 0) {
+    for (int y = y0; y < y1; ++y) moveRow(y);
+  } else {
+    for (int y = y1 - 1; y >= y0; --y) moveRow(y);
+  }
+}
+
+void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& op) {
   HBITMAP__* target = targetBitmap(dc);
-  if (!target || t.dest.isEmpty()) return;
-  const QRegion area = QRegion(t.dest) & clipRegion(dc);
+  if (!target || transfer.dest.isEmpty()) return;
+  const QRegion area = QRegion(transfer.dest) & clipRegion(dc);
   if (area.isEmpty()) return;
 
-  // A source that overlaps the destination bitmap is read from a copy.
+  Transfer t = transfer;
   std::vector<std::uint32_t> copy;
   SourceView view;
   if (src) {
     view = *src;
     if (src->row0 == target->row0) {
+      const bool plainCopy = op.kind == OpKind::Rop3 && op.rop == 0xCC;
+      const bool unscaled = t.dest.size() == t.source.size() && !t.mirrorX && !t.mirrorY;
+      if (plainCopy && unscaled && area.rectCount() == 1) {
+        moveWithinBitmap(target, area.boundingRect(), t);
+        return;
+      }
+      // Otherwise the part of the source inside the bitmap is read from a
+      // copy of just that part, moved to the copy's origin.
       const QRect s = t.source & QRect(0, 0, src->width, src->height);
       if (s.isEmpty()) return;
-      copy.resize(std::size_t(src->width) * src->height);
+      copy.resize(std::size_t(s.width()) * s.height());
       for (int y = s.top(); y <= s.bottom(); ++y) {
-        std::memcpy(&copy[std::size_t(y) * src->width + s.left()], src->row(y) + s.left(),
+        std::memcpy(&copy[std::size_t(y - s.top()) * s.width()], src->row(y) + s.left(),
                     std::size_t(s.width()) * 4);
       }
       view = SourceView{reinterpret_cast<const std::uint8_t*>(copy.data()),
-                        std::ptrdiff_t(src->width) * 4, src->width, src->height};
+                        std::ptrdiff_t(s.width()) * 4, s.width(), s.height()};
+      t.source.translate(-s.topLeft());
     }
   }
   const bool sameSize = t.dest.width() == t.source.width() && t.dest.height() == t.source.height();

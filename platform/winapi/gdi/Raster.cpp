@@ -304,24 +304,7 @@ QRegion frameOf(const QRegion& region, int w, int h) {
 }
 
 void bresenham(int x0, int y0, int x1, int y1, std::vector<QPoint>& out) {
-  const int dx = std::abs(x1 - x0);
-  const int dy = std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1;
-  const int sy = y0 < y1 ? 1 : -1;
-  int err = dx - dy;
-  int x = x0, y = y0;
-  while (x != x1 || y != y1) {
-    out.emplace_back(x, y);
-    const int e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x += sx;
-    }
-    if (e2 < dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  walkLine(x0, y0, x1, y1, [&out](int x, int y) { out.emplace_back(x, y); });
 }
 
 QRegion pointsRegion(std::vector<QPoint> points) {

@@ -157,11 +157,15 @@ ArcGeometry arcGeometry(const HDC__* dc, Box b, int xs, int ys, int xe, int ye) 
   return g;
 }
 
-// A polygon that covers the angular sector of the arc well beyond the ellipse.
+// A polygon that covers the angular sector of the arc well beyond the
+// ellipse.  The outer arc runs on the ellipse grown about its centre (not
+// on a circle), so that its rays keep the ellipse's angles: on a flattened
+// ellipse a circle's ray of the same parameter points elsewhere.
 std::vector<QPointF> sectorPolygon(const ArcGeometry& g, QPointF apex, QPointF d) {
   const QPointF c = g.box.center();
-  const double grow = std::max(g.box.width(), g.box.height()) + 4;
-  const QRectF big(c.x() - grow, c.y() - grow, 2 * grow, 2 * grow);
+  const double w = std::max(g.box.width(), 1.0), h = std::max(g.box.height(), 1.0);
+  const double k = 2 + 4 / std::min(w, h);
+  const QRectF big(c.x() - k * w / 2, c.y() - k * h / 2, k * w, k * h);
   std::vector<QPointF> poly{apex + d};
   for (const QPointF& p : ellipseArcPoints(big, g.a0, g.sweep)) poly.push_back(p + d);
   return poly;
@@ -540,8 +544,6 @@ COLORREF GetPixel(HDC dcHandle, int x, int y) {
 
 BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {
   if (!proc) return FALSE;
-  std::vector<QPoint> points;
-  bresenham(x1, y1, x2, y2, points);
-  for (const QPoint& p : points) proc(p.x(), p.y(), data);
+  walkLine(x1, y1, x2, y2, [proc, data](int x, int y) { proc(x, y, data); });
   return TRUE;
 }

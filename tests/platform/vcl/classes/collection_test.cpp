@@ -27,7 +27,7 @@ public:
 };
 
 // Logs Update and Notify as "U:<index or nil>" and "N:<action>:<display
-// name>" ("N:added:<ID>" for a new item, which is still being built).
+// name>" ("N:added:<ID>" for a new item, whose caption is set after Add).
 class TLoggedCollection : public TOwnedCollection {
   KX_CLASS(TLoggedCollection, TOwnedCollection)
 public:
@@ -224,4 +224,120 @@ TEST(Collection, ItemMovesBetweenCollections) {
   EXPECT_EQ(a->Collection(), h2->GetItems());
   h1->Free();
   h2->Free();
+}
+
+namespace {
+
+// An item whose own constructor sets a field, and a collection whose
+// handlers read it through the derived class.
+class TKindItem : public TCollectionItem {
+  KX_CLASS(TKindItem, TCollectionItem)
+public:
+  explicit TKindItem(TCollection* Collection) : TCollectionItem(Collection), kind(7) {}
+  virtual std::string Describe() const { return "kind " + std::to_string(kind); }
+  int kind;
+};
+
+class TKindCollection : public TCollection {
+  KX_CLASS(TKindCollection, TCollection)
+public:
+  TKindCollection() : TCollection(TKindItem::StaticClass()) {}
+  std::vector<std::string> log;
+  bool raiseInUpdate = false;
+
+protected:
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
+    if (Action != cnAdded) return;
+    auto* item = dynamic_cast<TKindItem*>(Item);
+    log.push_back(item ? "N:" + item->Describe() + " at " + std::to_string(Item->Index()) : "N:half-built");
+  }
+  void Update(TCollectionItem* Item) override {
+    if (raiseInUpdate) throw EInvalidOperation("layout failed");
+    for (int i = 0; i < Count(); ++i) {
+      auto* item = dynamic_cast<TKindItem*>(Items(i));
+      log.push_back(item ? "U:" + std::to_string(item->kind) : "U:half-built");
+    }
+  }
+};
+
+std::vector<int> Order(TCollection* c) {
+  std::vector<int> ids;
+  for (int i = 0; i < c->Count(); ++i) {
+    EXPECT_EQ(c->Items(i)->Index(), i);
+    EXPECT_EQ(c->FindItemID(c->Items(i)->ID()), c->Items(i));
+    ids.push_back(c->Items(i)->ID());
+  }
+  return ids;
+}
+
+}  // namespace
+
+TEST(Collection, InsertionIsAnnouncedOnceTheItemIsWhole) {
+  auto* items = new TKindCollection();
+  items->Add();
+  EXPECT_EQ(items->log, (std::vector<std::string>{"N:kind 7 at 0", "U:7"}));
+  items->log.clear();
+  New<TKindItem>(items);
+  EXPECT_EQ(items->log, (std::vector<std::string>{"N:kind 7 at 1", "U:7", "U:7"}));
+  items->Free();
+}
+
+TEST(Collection, ItemMadeWithBareNewIsAnnouncedAtTheNextUse) {
+  auto* items = new TKindCollection();
+  auto* item = new TKindItem(items);
+  EXPECT_EQ(items->Count(), 1);
+  EXPECT_EQ(item->Index(), 0);
+  EXPECT_TRUE(items->log.empty());
+  EXPECT_EQ(items->Items(0), item);
+  EXPECT_EQ(items->log, (std::vector<std::string>{"N:kind 7 at 0", "U:7"}));
+  // Freed before it was announced: nothing to take back.
+  items->log.clear();
+  auto* other = new TKindItem(items);
+  other->Free();
+  EXPECT_EQ(items->Count(), 1);
+  items->Add();
+  EXPECT_EQ(items->log, (std::vector<std::string>{"N:kind 7 at 1", "U:7", "U:7"}));
+  items->Free();
+}
+
+TEST(Collection, MovesKeepIndexAndIDsInStep) {
+  auto* items = new TKindCollection();
+  for (int i = 0; i < 6; ++i) items->Add();
+  items->Items(1)->SetIndex(4);
+  EXPECT_EQ(Order(items), (std::vector<int>{0, 2, 3, 4, 1, 5}));
+  items->Items(5)->SetIndex(0);
+  EXPECT_EQ(Order(items), (std::vector<int>{5, 0, 2, 3, 4, 1}));
+  items->Exchange(0, 5);
+  EXPECT_EQ(Order(items), (std::vector<int>{1, 0, 2, 3, 4, 5}));
+  items->Delete(2);
+  items->Insert(1);
+  EXPECT_EQ(Order(items), (std::vector<int>{1, 6, 0, 3, 4, 5}));
+  EXPECT_EQ(items->FindItemID(2), nullptr);
+  items->log.clear();
+  items->Exchange(1, 2);
+  EXPECT_EQ(items->log.size(), 6u);  // one Update(nil) reading every item
+  try {
+    items->Exchange(0, 6);
+    FAIL();
+  } catch (const EListError& e) {
+    EXPECT_EQ(e.Message(), "List index out of bounds (6)");
+  }
+  items->Free();
+}
+
+TEST(Collection, UpdateThatRaisesAtTheEndOfAnUpdateReachesTheCaller) {
+  auto* source = new TKindCollection();
+  source->Add();
+  auto* items = new TKindCollection();
+  items->Add();
+  items->raiseInUpdate = true;
+  EXPECT_THROW(items->Assign(source), EInvalidOperation);
+  EXPECT_EQ(items->UpdateCount(), 0);
+  EXPECT_EQ(items->Count(), 1);
+  EXPECT_THROW(items->Clear(), EInvalidOperation);
+  EXPECT_EQ(items->UpdateCount(), 0);
+  EXPECT_EQ(items->Count(), 0);
+  items->raiseInUpdate = false;
+  items->Free();
+  source->Free();
 }

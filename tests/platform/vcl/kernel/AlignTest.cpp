@@ -208,3 +208,49 @@ TEST_F(AlignTest, FlipChildrenMirrorsPositionsAndSides) {
 }
 
 }  // namespace
+
+TEST_F(AlignTest, AChildChangedDuringTheLayoutIsLaidOutAgain) {
+  TControl* Top = Child(alTop, 10, 10);
+  TControl* Client = Child(alClient, 5, 5);
+  // The client, once placed, makes the top band taller: the layout runs
+  // again and the client moves below it.
+  Client->OnResize = [Top](TObject*) {
+    if (Top->Height() != 40) Top->SetHeight(40);
+  };
+  Panel->SetBounds(0, 0, 300, 120);
+  EXPECT_EQ(Bounds(Top), "0,0,300,40");
+  EXPECT_EQ(Bounds(Client), "0,40,300,120");
+}
+
+TEST_F(AlignTest, TwoChildrenThatKeepDisagreeingDoNotLoop) {
+  TControl* Top = Child(alTop, 10, 10);
+  TControl* Client = Child(alClient, 5, 5);
+  Client->OnResize = [Top](TObject*) { Top->SetHeight(Top->Height() == 10 ? 20 : 10); };
+  const int AlignsBefore = Panel->Aligns;
+  Panel->SetBounds(0, 0, 300, 120);
+  EXPECT_GT(Panel->Aligns, AlignsBefore + 1);
+  EXPECT_LE(Panel->Aligns, AlignsBefore + 8);
+}
+
+namespace {
+// A control that takes its align requests itself instead of asking its
+// parent (as a container that lays itself out would).
+class TSelfAligning : public TSolidGraphic {
+  KX_CLASS(TSelfAligning, TSolidGraphic)
+public:
+  using TSolidGraphic::TSolidGraphic;
+  int Requests = 0;
+  void RequestAlign() override { ++Requests; }
+};
+}  // namespace
+
+TEST_F(AlignTest, RequestAlignCanBeTakenByTheControl) {
+  auto* Self = new TSelfAligning(Panel);
+  Self->SetParent(Panel);
+  const int AlignsBefore = Panel->Aligns;
+  const int RequestsBefore = Self->Requests;
+  Self->SetBounds(5, 5, 30, 30);
+  Self->SetVisible(false);
+  EXPECT_EQ(Self->Requests, RequestsBefore + 2);
+  EXPECT_EQ(Panel->Aligns, AlignsBefore);
+}

@@ -137,6 +137,26 @@ TEST_F(NotifyTest, InsertAndRemoveSendListChangeOutsideAndControlChangeInside) {
   Other->Free();
 }
 
+TEST_F(NotifyTest, ListChangeTravelsUpToEveryParent) {
+  auto* Grand = new TRecWin(nullptr);
+  Grand->SetName("G");
+  Grand->Events = &Events;
+  Parent->SetParent(Grand);
+  auto* Other = new TRecGraphic(Parent);
+  Other->SetName("O");
+  Events.clear();
+  Other->SetParent(Parent);
+  Other->Free();
+  Log Heard;
+  for (const auto& Line : Events)
+    if (Line.find("CONTROLLISTCHANGE") != std::string::npos) Heard.push_back(Line);
+  EXPECT_EQ(Join(Heard),
+            "P CONTROLLISTCHANGE insert O (not in list), G CONTROLLISTCHANGE insert O (not in list), "
+            "P CONTROLLISTCHANGE remove O (not in list), G CONTROLLISTCHANGE remove O (not in list)");
+  Parent->SetParent(nullptr);
+  Grand->Free();
+}
+
 TEST_F(NotifyTest, ParentFontFlowsToChildrenThatFollowIt) {
   auto* Own = new TRecGraphic(Parent);
   Own->SetName("Own");

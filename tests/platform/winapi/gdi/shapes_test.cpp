@@ -1,5 +1,8 @@
 #include "GdiTestSupport.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -653,4 +656,29 @@ TEST_F(GdiShapesTest, DrawFrameControlRadioButton) {
   DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
   EXPECT_EQ(c.at(5, 5), GetSysColor(COLOR_WINDOWTEXT));
   EXPECT_EQ(c.at(3, 3), GetSysColor(COLOR_WINDOW));
+}
+
+// The points reach the callback while the walk goes on (a line of four
+// thousand million points is never collected first), and the error term
+// holds lines whose length does not fit in 32 bits: the first points of a
+// line across the whole range keep its slope of one in four.
+TEST_F(GdiShapesTest, LineDDAWalksVeryLongLinesAsItGoes) {
+  struct Walk {
+    std::vector<POINT> points;
+    static void proc(int x, int y, LPARAM data) {
+      auto* walk = reinterpret_cast<Walk*>(data);
+      walk->points.push_back(POINT{x, y});
+      if (walk->points.size() == 4000) throw std::runtime_error("enough");
+    }
+  };
+  const int x0 = -2000000000, x1 = 2000000000, y0 = -500000000, y1 = 500000000;
+  Walk walk;
+  EXPECT_THROW(LineDDA(x0, y0, x1, y1, &Walk::proc, reinterpret_cast<LPARAM>(&walk)), std::runtime_error);
+  ASSERT_EQ(walk.points.size(), 4000u);
+  for (std::size_t k = 0; k < walk.points.size(); ++k) {
+    const POINT p = walk.points[k];
+    ASSERT_EQ(p.x, x0 + static_cast<int>(k)) << k;
+    const double ideal = y0 + k / 4.0;
+    ASSERT_LE(std::abs(p.y - ideal), 1.0) << k;
+  }
 }

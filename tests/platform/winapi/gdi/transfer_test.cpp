@@ -301,3 +301,58 @@ TEST_F(GdiTransferTest, ScanLineStrideOfBottomUpBitmapsIsNegative) {
   FillRect(c.dc, &r, red);
   EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(base)[0] & 0xFFFFFF, 0xFF0000u);  // bottom row first
 }
+
+// Every direction of a copy inside one bitmap, top-down and bottom-up, with
+// the source partly outside the bitmap, a clip of two pieces and a raster
+// operation other than a plain copy: the destination shows the source as it
+// was before the copy, every other pixel is untouched.
+TEST_F(GdiTransferTest, BlitWithinOneBitmapReadsTheSourceAsItWas) {
+  struct Case {
+    int dx, dy, w, h, sx, sy;
+    bool splitClip;
+    DWORD rop;
+  };
+  const Case cases[] = {
+      {3, 2, 8, 6, 1, 1, false, SRCCOPY},   {1, 1, 8, 6, 3, 2, false, SRCCOPY},
+      {0, 4, 12, 5, 0, 1, false, SRCCOPY},  {0, 1, 12, 5, 0, 4, false, SRCCOPY},
+      {1, 0, 11, 10, 2, 0, false, SRCCOPY}, {2, 0, 10, 10, 1, 0, false, SRCCOPY},
+      {4, 3, 9, 9, -2, -1, false, SRCCOPY}, {2, 2, 8, 6, 5, 5, false, SRCCOPY},
+      {3, 2, 8, 6, 1, 1, true, SRCCOPY},    {1, 1, 8, 6, 3, 2, true, SRCCOPY},
+      {3, 2, 8, 6, 1, 1, false, NOTSRCCOPY}};
+  for (bool topDown : {true, false}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << (topDown ? "top-down " : "bottom-up ") << k.dx << "," << k.dy << " "
+                                      << k.w << "x" << k.h << " from " << k.sx << "," << k.sy
+                                      << (k.splitClip ? " split clip" : ""));
+      Canvas c(12, 10, topDown);
+      paintGradient(c);
+      std::vector<COLORREF> before;
+      for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) before.push_back(c.at(x, y));
+      HRGN clip = CreateRectRgn(0, 0, 12, 10);
+      if (k.splitClip) {
+        HRGN hole = CreateRectRgn(0, 4, 12, 5);
+        CombineRgn(clip, clip, hole, RGN_DIFF);
+        DeleteObject(hole);
+      }
+      SelectClipRgn(c.dc, clip);
+      DeleteObject(clip);
+      ASSERT_TRUE(BitBlt(c.dc, k.dx, k.dy, k.w, k.h, c.dc, k.sx, k.sy, k.rop));
+      SelectClipRgn(c.dc, nullptr);
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+          COLORREF want = before[std::size_t(y) * c.width + x];
+          const int fx = x - k.dx + k.sx, fy = y - k.dy + k.sy;
+          const bool inDest = x >= k.dx && x < k.dx + k.w && y >= k.dy && y < k.dy + k.h;
+          const bool inClip = !(k.splitClip && y == 4);
+          const bool sourceThere = fx >= 0 && fx < c.width && fy >= 0 && fy < c.height;
+          if (inDest && inClip && sourceThere) {
+            want = before[std::size_t(fy) * c.width + fx];
+            if (k.rop == NOTSRCCOPY) want = ~want & 0xFFFFFF;
+          }
+          ASSERT_EQ(c.at(x, y), want) << "pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}

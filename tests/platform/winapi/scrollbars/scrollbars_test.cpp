@@ -1,5 +1,6 @@
 #include "winapi/Clock.h"
 #include "winapi/CommCtrl.h"
+#include "winapi/Input.h"
 #include "winapi/InputSimulator.h"
 #include "winapi/MessageQueue.h"
 #include "winapi/NonClient.h"
@@ -24,9 +25,16 @@ struct ScrollRequest {
 
 std::vector<ScrollRequest>* g_requests = nullptr;
 
+int g_trackPosAtDrop = -1;
+
 LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if ((message == WM_VSCROLL || message == WM_HSCROLL) && g_requests)
     g_requests->push_back({message, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam))});
+  if (message == WM_VSCROLL && LOWORD(wParam) == SB_THUMBPOSITION) {
+    SCROLLINFO info;
+    info.fMask = SIF_TRACKPOS;
+    if (GetScrollInfo(hwnd, SB_VERT, &info)) g_trackPosAtDrop = info.nTrackPos;
+  }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -178,8 +186,10 @@ TEST_F(ScrollBarWindow, ThumbDragTracksAndReportsA32BitTrackPosition) {
   EXPECT_EQ(static_cast<WORD>(requests.back().pos), static_cast<WORD>(track.nTrackPos));
   int tracked = track.nTrackPos;
 
+  g_trackPosAtDrop = -1;
   SimulateMouseUp(MouseButton::Left, x, grabY + 60);
   PumpMessages();
+  EXPECT_EQ(g_trackPosAtDrop, tracked) << "SIF_TRACKPOS holds the drop while SB_THUMBPOSITION is handled";
   ASSERT_GE(requests.size(), 3u);
   EXPECT_EQ(requests[requests.size() - 2].code, SB_THUMBPOSITION);
   EXPECT_EQ(static_cast<WORD>(requests[requests.size() - 2].pos), static_cast<WORD>(tracked));
@@ -226,30 +236,46 @@ TEST_F(ScrollBarWindow, FlatBarThicknessShapesTheFrame) {
   EXPECT_EQ(after, before);
 }
 
-TEST_F(ScrollBarWindow, TheWheelScrollsLinesOfTheVerticalBar) {
+// The default procedure leaves the wheel to the window (or its parents):
+// a window with a bar that could scroll gets no line requests from it.
+TEST_F(ScrollBarWindow, TheWheelNeverBecomesScrollRequestsByItself) {
   SetVertical(500, 101, 200);
-  RECT w;
-  GetWindowRect(hwnd, &w);
-  SimulateMouseWheel(-120, w.left + 20, w.top + 20);  // one notch towards the user
-  PumpMessages();
-  ASSERT_EQ(requests.size(), 4u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(requests[i].code, SB_LINEDOWN);
-  EXPECT_EQ(requests[3].code, SB_ENDSCROLL);
-  requests.clear();
-  SimulateMouseWheel(60, w.left + 20, w.top + 20);  // half a notch does nothing yet
-  PumpMessages();
-  EXPECT_TRUE(requests.empty());
-  SimulateMouseWheel(60, w.left + 20, w.top + 20);
-  PumpMessages();
-  ASSERT_EQ(requests.size(), 4u);
-  EXPECT_EQ(requests[0].code, SB_LINEUP);
-}
-
-TEST_F(ScrollBarWindow, TheWheelPassesOnWhenNothingScrolls) {
-  SetVertical(0, 151, 0);  // hidden: nothing to scroll
   RECT w;
   GetWindowRect(hwnd, &w);
   SimulateMouseWheel(-120, w.left + 20, w.top + 20);
   PumpMessages();
   EXPECT_TRUE(requests.empty());
+  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 200);
+}
+
+// A child window with a bar passes the wheel on to its parent unhandled.
+TEST_F(ScrollBarWindow, TheWheelOfAChildWithABarReachesTheParent) {
+  static int parentWheels;
+  parentWheels = 0;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_MOUSEWHEEL) ++parentWheels;
+    return DefWindowProc(h, m, wp, lp);
+  };
+  wc.lpszClassName = "ScrollBarWheelParent";
+  RegisterClass(&wc);
+  HWND parent = CreateWindowEx(0, "ScrollBarWheelParent", "", WS_OVERLAPPED | WS_VISIBLE, 400, 100, 200, 150,
+                               nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowEx(0, "ScrollBarTestWindow", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 150, 100,
+                              parent, nullptr, nullptr, nullptr);
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  si.nMax = 500;
+  si.nPage = 101;
+  SetScrollInfo(child, SB_VERT, &si, TRUE);
+  SetFocus(child);
+  PumpMessages();
+  RECT r;
+  GetWindowRect(child, &r);
+  SimulateMouseWheel(-120, r.left + 20, r.top + 20);
+  PumpMessages();
+  EXPECT_EQ(parentWheels, 1);
+  EXPECT_TRUE(requests.empty());
+  DestroyWindow(parent);
+  PumpMessages();
 }
