@@ -172,9 +172,14 @@ std::vector<QPointF> sectorPolygon(const ArcGeometry& g, QPointF apex, QPointF d
   const QPointF c = g.box.center();
   const double w = std::max(g.box.width(), 1.0), h = std::max(g.box.height(), 1.0);
   const double k = 2 + 4 / std::min(w, h);
-  const QRectF big(c.x() - k * w / 2, c.y() - k * h / 2, k * w, k * h);
+  // Chords of at most 30 degrees of the grown ellipse stay outside the
+  // ellipse itself (k cos 15 > 1), so a few points cover the sector.
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(g.sweep) / (std::numbers::pi / 6))));
   std::vector<QPointF> poly{apex + d};
-  for (const QPointF& p : ellipseArcPoints(big, g.a0, g.sweep)) poly.push_back(p + d);
+  for (int i = 0; i <= steps; ++i) {
+    const double a = g.a0 + g.sweep * i / steps;
+    poly.push_back(QPointF(c.x() + k * w / 2 * std::cos(a), c.y() - k * h / 2 * std::sin(a)) + d);
+  }
   return poly;
 }
 
