@@ -1,5 +1,6 @@
 #include "winapi/gdi/GdiInternal.h"
 
+#include <QtGui/QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -70,9 +71,11 @@ bool styledPen(const HPEN__* pen) {
 // the inside, the pen its outline.
 // `edgesOf(box)` (device pixels) are always outline: the straight edges of
 // pies and chords.
-template <typename SpansOf, typename EdgesOf>
+// `wideEdgesOf(width)` (device pixels) is the stroke of those edges by a
+// pen of that width.
+template <typename SpansOf, typename EdgesOf, typename WideEdgesOf>
 void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
-                     const std::vector<QPointF>& outlineForStyles, EdgesOf&& edgesOf) {
+                     const std::vector<QPointF>& outlineForStyles, EdgesOf&& edgesOf, WideEdgesOf&& wideEdgesOf) {
   const QPoint d = deviceOffset(dc);
   const Box box = offsetBox(logical, d);
   const Paint brush = brushPaint(dc, dc->state.brush);
@@ -87,22 +90,26 @@ void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
   const HPEN__* pen = dc->state.pen;
   const Box outer = penOuterBox(box, pen);
   const QRegion all = regionFromSpans(spansOf(outer, rows));
-  const QRegion inside = pen->width <= 1 ? all - frameOf(all, 1, 1) - edgesOf(outer)
-                                         : regionFromSpans(spansOf(deflate(outer, pen->width), rows));
+  // A wide pen outlines the straight edges as a stroke of its width
+  // centred on them, as it does the curve.
+  const QRegion wideEdges = pen->width > 1 ? wideEdgesOf(pen->width) : QRegion();
+  const QRegion inside = pen->width <= 1
+                             ? all - frameOf(all, 1, 1) - edgesOf(outer)
+                             : regionFromSpans(spansOf(deflate(outer, pen->width), rows)) - wideEdges;
   paintRegion(dc, inside, brush);
   if (styledPen(pen)) {
     std::vector<QPoint> pts;
     for (const QPointF& p : outlineForStyles) pts.push_back((p + QPointF(d)).toPoint());
     strokePolyline(dc, pts, true);
   } else {
-    paintRegion(dc, all - inside, penPaint(dc));
+    paintRegion(dc, (all - inside) | wideEdges, penPaint(dc));
   }
 }
 
 template <typename SpansOf>
 void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
                      const std::vector<QPointF>& outlineForStyles) {
-  drawClosedShape(dc, logical, spansOf, outlineForStyles, [](Box) { return QRegion(); });
+  drawClosedShape(dc, logical, spansOf, outlineForStyles, [](Box) { return QRegion(); }, [](int) { return QRegion(); });
 }
 
 Spans rectSpans(Box b, RowRange rows) {
@@ -189,6 +196,21 @@ QRegion edgePixels(const ArcGeometry& g, ArcShape shape) {
   return pointsRegion(std::move(edges));
 }
 
+// The straight edges of a pie (both radii) or a chord stroked by a pen of
+// the given width, with round joins and caps as GDI's geometric pens.
+QRegion straightEdgeStroke(const ArcGeometry& g, ArcShape shape, int width, RowRange rows) {
+  QPainterPath path(g.start);
+  if (shape == ArcShape::Pie) path.lineTo(g.box.center());
+  path.lineTo(g.end);
+  QPainterPathStroker stroker;
+  stroker.setWidth(width);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  std::vector<std::vector<QPointF>> polygons;
+  for (const QPolygonF& poly : stroker.createStroke(path).toFillPolygons()) polygons.emplace_back(poly.begin(), poly.end());
+  return polygonRegion(polygons, WINDING, rows);
+}
+
 void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcShape shape) {
   if (logical.r - logical.l < 1 || logical.b - logical.t < 1) return;
   const ArcGeometry g = arcGeometry(dc, logical, xs, ys, xe, ye);
@@ -226,7 +248,12 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
     const ArcGeometry dg = arcGeometry(dc, b, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
     return edgePixels(dg, shape) & regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b, drawRows(dc, 4)));
   };
-  drawClosedShape(dc, logical, spansOf, outline, edgesOf);
+  auto wideEdgesOf = [&](int width) {
+    if (full) return QRegion();
+    const ArcGeometry dg = arcGeometry(dc, offsetBox(logical, d), xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
+    return straightEdgeStroke(dg, shape, width, drawRows(dc, width + 4));
+  };
+  drawClosedShape(dc, logical, spansOf, outline, edgesOf, wideEdgesOf);
 }
 
 void strokeLogicalPolyline(HDC__* dc, const std::vector<QPointF>& logical, bool closed) {
