@@ -173,6 +173,20 @@ TEST_F(HostedPanelTest, NamesThatCannotBeHostedDoNothingOrAreRefused) {
   EXPECT_EQ(Pages->ActivePage(), Host) << "the refused name does not block the page";
 }
 
+TEST_F(HostedPanelTest, AHostedFormThatFailsOnFirstShowDoesNotBlockTheSwitching) {
+  AddSheet("First");
+  TKxTabSheet* Host = AddSheet("Host");
+  AddSheet("Last");
+  Host->SetPrecreate(false);
+  Host->SetHostedPanelName("TPanelSource.Nothing");
+  EXPECT_THROW(Pages->SetActivePage(Host), Exception);
+  EXPECT_EQ(TPanelSource::Alive, 0);
+  Pages->SetActivePageIndex(2);
+  EXPECT_EQ(Active(), "Last") << "the next switch works";
+  Pages->SetActivePage(Host);
+  EXPECT_EQ(Active(), "Host") << "the refused name is gone, so the page shows";
+}
+
 TEST_F(HostedPanelTest, AFormCannotHostAPanelOfItsOwnClass) {
   // The page control lives on a TPanelSource here.
   auto* Owner = TCustomForm::Create<TPanelSource>(nullptr);
