@@ -1187,14 +1187,14 @@ void TWinControl::WMCommand(TMessage& Message) { ReflectToChild(Message, reinter
 
 // Owner-draw requests go back to the control that is drawn.
 void TWinControl::WMDrawItem(TMessage& Message) {
-  const auto* Item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+  const DRAWITEMSTRUCT* Item = Message.As<TWMDrawItem>().DrawItemStruct();
   ReflectToChild(Message, Item ? Item->hwndItem : nullptr);
 }
 
 // The measured item names no window, only its identifier among this
 // window's children.
 void TWinControl::WMMeasureItem(TMessage& Message) {
-  const auto* Item = reinterpret_cast<const MEASUREITEMSTRUCT*>(Message.LParam);
+  const MEASUREITEMSTRUCT* Item = Message.As<TWMMeasureItem>().MeasureItemStruct();
   HWND Child = Item && FHandle && Item->CtlID != 0 ? ::GetDlgItem(FHandle, static_cast<int>(Item->CtlID)) : nullptr;
   ReflectToChild(Message, Child);
 }
