@@ -7,6 +7,8 @@
 #include "SystemMetrics.h"
 #include "Window.h"
 #include "WindowStyles.h"
+#include "Rectangles.h"
+#include "winapi/gdi/Gdi.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -77,10 +79,24 @@ ScrollBarLayout LayoutOf(HWND hwnd, int bar, const BarState& s) {
                          s.tracking ? s.dragThumbStart : -1);
 }
 
+// Only the frame is repainted, as Windows repaints a bar: the client area
+// keeps what it has (a scrolled window must repaint no more than what its
+// scroll uncovered).
 void RedrawBar(HWND hwnd, int bar) {
   if (!IsWindowVisible(hwnd)) return;
   (void)bar;
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+  NonClientLayout layout;
+  if (!GetNonClientLayout(hwnd, &layout)) return;
+  // The whole window in client coordinates: everything outside the client
+  // area marks the frame, and the client part is dropped.
+  RECT frame = layout.window;
+  OffsetRect(&frame, -layout.client.left, -layout.client.top);
+  HRGN outside = CreateRectRgnIndirect(&frame);
+  HRGN client = CreateRectRgn(0, 0, layout.client.right - layout.client.left, layout.client.bottom - layout.client.top);
+  CombineRgn(outside, outside, client, RGN_DIFF);
+  RedrawWindow(hwnd, nullptr, outside, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+  DeleteObject(client);
+  DeleteObject(outside);
 }
 
 int SetInfo(HWND hwnd, int bar, const SCROLLINFO& info, bool redraw) {

@@ -596,3 +596,37 @@ TEST_F(GdiTextTest, ArbitraryBytesAndFlagsNeverOverrunTheBuffer) {
     EXPECT_LE(fit, count);
   }
 }
+
+// Text drawn strip by strip through clip rectangles (as supersampled tiles
+// draw it) gives exactly the pixels of one unclipped drawing, italic
+// overhangs included: only glyphs that cannot touch the clip are skipped.
+TEST_F(GdiTextTest, TextDrawnInClippedStripsMatchesOneDrawing) {
+  for (BYTE quality : {DEFAULT_QUALITY, ANTIALIASED_QUALITY}) {
+    SCOPED_TRACE(static_cast<int>(quality));
+    TextCanvas whole(300, 60, -40, quality, "DejaVu Sans");
+    TextCanvas strips(300, 60, -40, quality, "DejaVu Sans");
+    for (TextCanvas* c : {&whole, &strips}) {
+      LOGFONTA lf{};
+      GetObject(c->font, sizeof lf, &lf);
+      lf.lfItalic = 1;
+      HFONT italic = CreateFontIndirect(&lf);
+      DeleteObject(SelectObject(c->dc, italic));
+      c->font = italic;
+    }
+    const char* text = "Wavy fjords";
+    RECT r{-7, 5, 300, 60};
+    DrawText(whole.dc, text, -1, &r, DT_SINGLELINE | DT_NOCLIP);
+    for (int x = 0; x < 300; x += 13) {
+      const int saved = SaveDC(strips.dc);
+      IntersectClipRect(strips.dc, x, 0, x + 13, 60);
+      RECT s = r;
+      DrawText(strips.dc, text, -1, &s, DT_SINGLELINE | DT_NOCLIP);
+      RestoreDC(strips.dc, saved);
+    }
+    ASSERT_GT(whole.inked(), 200);
+    int differing = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 300; ++x) differing += whole.raw(x, y) != strips.raw(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}

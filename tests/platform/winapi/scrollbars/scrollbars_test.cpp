@@ -4,6 +4,7 @@
 #include "winapi/InputSimulator.h"
 #include "winapi/MessageQueue.h"
 #include "winapi/NonClient.h"
+#include "winapi/Painting.h"
 #include "winapi/Messages.h"
 #include "winapi/SystemMetrics.h"
 #include "winapi/Window.h"
@@ -197,6 +198,17 @@ TEST_F(ScrollBarWindow, ThumbDragTracksAndReportsA32BitTrackPosition) {
   track.fMask = SIF_TRACKPOS;
   GetScrollInfo(hwnd, SB_VERT, &track);
   EXPECT_EQ(track.nTrackPos, 0);  // after the drag the track position is the position again
+}
+
+// As in Windows, moving the thumb repaints the bar, not the client area.
+TEST_F(ScrollBarWindow, APositionChangeRepaintsTheBarOnly) {
+  SetVertical(500, 101, 0);
+  PumpMessages();
+  RECT update{};
+  ASSERT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
+  SetScrollPos(hwnd, SB_VERT, 40, TRUE);
+  EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE)) << "the client area stays valid";
+  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 40);
 }
 
 TEST_F(ScrollBarWindow, FlatPropertiesNeedInitializationAndShapeTheBar) {
