@@ -373,6 +373,47 @@ TEST_F(GdiTextTest, EndEllipsisAndModifyString) {
   EXPECT_STREQ(accents, "\xC3\xA9\xC3\xA9...");
 }
 
+TEST_F(GdiTextTest, WrappedTextGetsTheEllipsisOnlyWhereTheRectangleCutsIt) {
+  TextCanvas c(300, 60);
+  const int lineHeight = c.metrics().tmHeight;
+  const int room = c.width("alpha beta");
+  // Three lines wrapped, two shown: only the second ends in dots, and the
+  // whole shown text comes back, the first line with its break space.
+  char buffer[64] = "alpha beta gamma delta epsilon zeta";
+  RECT r{0, 0, room, 2 * lineHeight};
+  DrawText(c.dc, buffer, -1, &r, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  const std::string shown = buffer;
+  ASSERT_EQ(shown.rfind("alpha beta ", 0), 0u) << shown;
+  EXPECT_EQ(shown.find("..."), shown.size() - 3) << shown;
+  EXPECT_EQ(shown.find("..."), shown.rfind("...")) << "one ellipsis, at the cut";
+  EXPECT_NE(shown.find("gamma"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("zeta"), std::string::npos) << shown;
+  EXPECT_LE(c.bounds(kBlack).right, room);
+  EXPECT_LE(c.bounds(kBlack).bottom, 2 * lineHeight);
+  // All lines fit: nothing changes, a long word wider than the line too.
+  char fits[64] = "alpha Incomprehensibilities beta";
+  r = RECT{0, 0, room, 4 * lineHeight};
+  DrawText(c.dc, fits, -1, &r, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_STREQ(fits, "alpha Incomprehensibilities beta");
+  // Explicit breaks are kept in the written text.
+  char lines[64] = "one\r\ntwo\r\nthree\r\nfour";
+  r = RECT{0, 0, 200, 2 * lineHeight};
+  DrawText(c.dc, lines, -1, &r, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_STREQ(lines, "one\r\ntwo...");
+}
+
+TEST_F(GdiTextTest, AModifiedStringNeverOverrunsTheCallersBuffer) {
+  TextCanvas c(300, 60);
+  // count + 4 bytes: the text, three dots and the terminator at most.
+  char buffer[16];
+  std::memset(buffer, '#', sizeof buffer);
+  std::memcpy(buffer, "ab cd ef gh", 11);
+  RECT r{0, 0, c.width("ab"), c.metrics().tmHeight};
+  DrawText(c.dc, buffer, 5, &r, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_LE(std::strlen(buffer), 8u);
+  for (int i = 9; i < 16; ++i) EXPECT_EQ(buffer[i], i < 11 ? "ab cd ef gh"[i] : '#') << i;
+}
+
 TEST_F(GdiTextTest, WordAndPathEllipsis) {
   TextCanvas c(300, 20);
   char words[64] = "alpha beta gamma";
