@@ -228,6 +228,7 @@ private:
   friend class TKxControlScrollBar;
   // Moves the contents by a position change (dx, dy) and realigns.
   void ScrollContents(int DeltaX, int DeltaY);
+  void MoveContents(int DeltaX, int DeltaY);
   void MoveChild(TControl* Control, int DeltaX, int DeltaY, bool WindowScrolled);
   void NotifyDesigner();
 
