@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vcl/classes/TypInfo.h"
 #include "vcl/graphics/Colors.h"
 
 enum TEdgeColorType : std::uint8_t {
@@ -18,6 +19,8 @@ enum TEdgeColorType : std::uint8_t {
   EnhancedContrast,  // two steps away
   FullContrast       // black or white
 };
+KX_ENUM_TYPE(TEdgeColorType, "SurfaceColor", "DarkerThanSurface", "DarkerDarkerThanSurface", "LighterThanSurface",
+             "LighterLighterThanSurface", "Contrast", "EnhancedContrast", "FullContrast");
 
 // Hue in degrees (0 up to 360), saturation and brightness in percent; each
 // holds a whole number.

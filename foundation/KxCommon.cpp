@@ -1,5 +1,10 @@
 #include "foundation/KxCommon.h"
 
+#include <vector>
+
+#include "foundation/KxUnits.h"
+#include "vcl/classes/ClassRegistry.h"
+
 // ---- TChangeablePersistent ------------------------------------------------
 
 void TChangeablePersistent::Changed() {
@@ -178,5 +183,53 @@ void TKxNotificationListener::SetComponent(TComponent* Value) {
 void TKxNotificationListener::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (OnNotify) OnNotify(AComponent, Operation);
-  if (Operation == opRemove && AComponent == component_) component_ = nullptr;
+  if (Operation != opRemove || !AComponent || AComponent != component_) return;
+  if (AComponent->ComponentState().Contains(csDestroying)) {
+    component_ = nullptr;
+    return;
+  }
+  // It only leaves the owner both share (the owner told us): from now on
+  // the owner will not pass on its destruction, so ask for it directly.
+  FreeNotificationAcrossOwners(AComponent);
 }
+
+// ---- Registration ---------------------------------------------------------------
+
+namespace {
+
+// The persistent classes of this unit, for form files and applications that
+// make them by name.  (TKxOrderedControlList and the action link are plain
+// objects, which the registry does not hold.)
+constexpr TClass (*kCommonClasses[])() = {
+    &TChangeablePersistent::StaticClass, &TKxActionedCollectionItem::StaticClass,
+    &TKxNotificationListener::StaticClass, &TKxCustomControl::StaticClass,
+    &TKxWinControl::StaticClass,         &TKxGraphicControl::StaticClass,
+    &TKxLabelControl::StaticClass,       &TKxButtonControl::StaticClass,
+    &TControlStub::StaticClass};
+
+// Every class this unit put into the registry, ancestors included: the
+// framework's classes that nothing else had registered go with the library,
+// since the framework may be unloaded along with it.
+std::vector<TClass>& AddedClasses() {
+  static std::vector<TClass> added;
+  return added;
+}
+
+void RegisterCommonClasses() {
+  for (auto cls : kCommonClasses) {
+    for (TClass c = cls(); c; c = c->parent) {
+      if (!GetClass(c->name)) AddedClasses().push_back(c);
+      if (c == TPersistent::StaticClass()) break;
+    }
+    RegisterClass(cls());
+  }
+}
+
+void UnregisterCommonClasses() {
+  for (TClass c : AddedClasses()) UnRegisterClass(c);
+  AddedClasses().clear();
+}
+
+}  // namespace
+
+KX_UNIT(KxCommon, RegisterCommonClasses, UnregisterCommonClasses);

@@ -228,8 +228,9 @@ private:
 
 // Watches one component and hands every notification that reaches it to
 // OnNotify.  The handler runs first; when the watched component is being
-// removed, the listener then forgets it, so it never keeps a reference to a
-// component that is gone.
+// destroyed, the listener then forgets it, so it never keeps a reference to
+// a component that is gone.  A component that merely leaves its owner stays
+// watched, and its destruction is still heard wherever it goes.
 class TKxNotificationListener : public TComponent {
   KX_CLASS(TKxNotificationListener, TComponent)
 public:

@@ -7,4 +7,5 @@
 #include "vcl/kernel/ControlTypes.h"
 #include "vcl/kernel/Control.h"
 #include "vcl/kernel/CustomControl.h"
+#include "vcl/kernel/DragDock.h"
 #include "vcl/kernel/WinControl.h"

@@ -218,6 +218,44 @@ TEST_F(NotificationListener, ALeftOverListenerIsSafeWhenTheWatchedComponentOutli
   EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(NotificationListener, AComponentThatOnlyLeavesTheOwnerStaysWatched) {
+  TComponent* watched = new TComponent(form);  // a sibling: the form passes on its news
+  listener->SetComponent(watched);
+  heard.clear();
+  form->RemoveComponent(watched);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], (Heard{watched, opRemove, watched}));
+  EXPECT_EQ(listener->GetComponent(), watched);
+  // Away from the form, its destruction still reaches the listener.
+  watched->Free();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1], (Heard{watched, opRemove, watched}));
+  EXPECT_EQ(listener->GetComponent(), nullptr);
+}
+
+TEST_F(NotificationListener, AComponentMovedToAnotherOwnerIsHeardWhenThatOwnerFreesIt) {
+  TComponent* watched = new TComponent(form);
+  listener->SetComponent(watched);
+  TComponent* other = new TComponent(nullptr);
+  other->InsertComponent(watched);
+  EXPECT_EQ(listener->GetComponent(), watched);
+  heard.clear();
+  other->Free();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].component, watched);
+  EXPECT_EQ(listener->GetComponent(), nullptr);
+}
+
+TEST(FoundationClasses, AreRegisteredWhileTheLibraryIsLoaded) {
+  for (const char* name : {"TChangeablePersistent", "TKxActionedCollectionItem", "TKxNotificationListener",
+                           "TKxCustomControl", "TKxWinControl", "TKxGraphicControl", "TKxLabelControl",
+                           "TKxButtonControl", "TControlStub"})
+    EXPECT_NE(GetClass(name), nullptr) << name;
+  TComponent* listener = CreateComponent("TKxNotificationListener", nullptr);
+  EXPECT_NE(dynamic_cast<TKxNotificationListener*>(listener), nullptr);
+  listener->Free();
+}
+
 TEST(NotificationListenerProperties, PublishesComponentAndOnNotify) {
   const TPropInfo* component = GetPropInfo(TKxNotificationListener::StaticClass(), "Component");
   ASSERT_NE(component, nullptr);

@@ -5,6 +5,7 @@
 #include "vcl/classes/Persistent.h"
 #include "vcl/classes/TypInfo.h"
 #include "vcl/classes/Collection.h"
+#include "vcl/classes/Ownership.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Contnrs.h"
 #include "vcl/classes/ActnList.h"

@@ -207,6 +207,12 @@ void TComponent::FreeNotification(TComponent* AComponent) {
   componentState_.Include(csFreeNotification);
 }
 
+void TComponent::FreeNotificationAcrossOwners(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  AddFreeNotify(AComponent);
+  AComponent->AddFreeNotify(this);
+}
+
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   if (!AComponent) return;
   RemoveFreeNotify(AComponent);

@@ -153,6 +153,10 @@ protected:
   ~TComponent() override;
   bool DeferDestruction() override;
 
+  // FreeNotification in both directions even between components of one
+  // owner, whose news the owner passes on otherwise: for a watched
+  // component that is leaving the owner it shares with this one.
+  void FreeNotificationAcrossOwners(TComponent* AComponent);
   // Stores the name without checks (SetName validates first).
   void ChangeName(const std::string& NewName) { name_ = NewName; }
   virtual void Updating() { componentState_.Include(csUpdating); }

@@ -158,10 +158,10 @@ void THeaderSections::Update(TCollectionItem*) {
 
 TCustomHeaderControl::TCustomHeaderControl(TComponent* AOwner) : TWinControl(AOwner) {
   FControlStyle = TControlStyle{};
-  FCanvas = new TControlCanvas();
+  FCanvas.Reset(new TControlCanvas());
   FCanvas->SetControl(this);
-  FSections = CreateSections();
-  FImageChangeLink = new TChangeLink();
+  FSections.Reset(CreateSections());
+  FImageChangeLink.Reset(new TChangeLink());
   FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
   FDoubleBuffered = true;
   FTextHeight = FontTextHeight();
@@ -171,9 +171,9 @@ TCustomHeaderControl::TCustomHeaderControl(TComponent* AOwner) : TWinControl(AOw
 
 TCustomHeaderControl::~TCustomHeaderControl() {
   if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
-  FreeAndNil(FImageChangeLink);
-  FreeAndNil(FSections);
-  FreeAndNil(FCanvas);
+  FImageChangeLink.Reset();
+  FSections.Reset();
+  FCanvas.Reset();
 }
 
 THeaderSections* TCustomHeaderControl::CreateSections() { return new THeaderSections(this); }

@@ -16,6 +16,7 @@
 #include "vcl/controls/ImageList.h"
 #include "vcl/kernel/WinControl.h"
 #include "vcl/classes/Collection.h"
+#include "vcl/classes/Ownership.h"
 
 class TCustomHeaderControl;
 class THeaderSection;
@@ -204,10 +205,10 @@ private:
   void CMFontChanged(TMessage& Message);
   void HDMHitTest(TMessage& Message);
 
-  TControlCanvas* FCanvas = nullptr;
-  THeaderSections* FSections = nullptr;
+  TOwned<TControlCanvas> FCanvas;
+  TOwned<THeaderSections> FSections;
   TCustomImageList* FImages = nullptr;
-  TChangeLink* FImageChangeLink = nullptr;
+  TOwned<TChangeLink> FImageChangeLink;
   THeaderStyle FStyle = hsButtons;
   bool FHotTrack = false;
   bool FFullDrag = true;

@@ -51,10 +51,7 @@ void TCustomLabel::SetTransparent(bool Value) {
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* Value) {
-  if (FFocusControl == Value) return;
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = Value;
-  if (Value) Value->FreeNotification(this);
+  FFocusControl.Set(Value);
 }
 
 void TCustomLabel::SetAutoSize(bool Value) {
@@ -70,7 +67,6 @@ void TCustomLabel::Loaded() {
 
 void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
 }
 
 std::string TCustomLabel::GetLabelText() { return Caption(); }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "vcl/classes/Ownership.h"
 #include "vcl/kernel/Accelerators.h"
 #include "vcl/kernel/Alignment.h"
 #include "vcl/kernel/CustomControl.h"
@@ -66,7 +67,7 @@ protected:
   TTextLayout FLayout = tlTop;
   bool FWordWrap = false;
   bool FShowAccelChar = true;
-  TWinControl* FFocusControl = nullptr;
+  TComponentRef<TWinControl> FFocusControl;
 };
 
 class TLabel : public TCustomLabel {

@@ -48,7 +48,7 @@ void TSpeedButtonActionLink::SetGroupIndex(int Value) {
 // ---- TSpeedButton -------------------------------------------------------------------
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
-  FGlyph = new TBitmap();
+  FGlyph.Reset(new TBitmap());
   FGlyph->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
   FControlStyle = TControlStyle{csCaptureMouse, csDoubleClicks};
   SetBounds(0, 0, 23, 22);
@@ -59,7 +59,6 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 
 TSpeedButton::~TSpeedButton() {
   InvalidateGlyphFrames();
-  FGlyph->Free();
 }
 
 // ---- Properties ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "vcl/classes/Ownership.h"
 #include "vcl/kernel/ControlActionLink.h"
 #include "vcl/kernel/CustomControl.h"
 #include "vcl/graphics/Bitmap.h"
@@ -110,7 +111,7 @@ protected:
   void CMTextChanged(TMessage& Message);
   void CMSysColorChange(TMessage& Message);
 
-  TBitmap* FGlyph = nullptr;
+  TOwned<TBitmap> FGlyph;
   std::array<TBitmap*, 4> FFrames{};
   TNumGlyphs FNumGlyphs = 1;
   TButtonLayout FLayout = blGlyphLeft;

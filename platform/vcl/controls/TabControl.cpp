@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "vcl/controls/ThemeServices.h"
+#include "vcl/kernel/Accelerators.h"
 #include "vcl/rtl/RTLConsts.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "winapi/Windows.h"
@@ -26,6 +27,14 @@ bool IsEmpty(const RECT& R) { return R.right <= R.left || R.bottom <= R.top; }
 bool Contains(const RECT& R, POINT P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
 
 void FillColor(HDC DC, const RECT& R, TColor Color) { FillSolidRect(DC, R, ColorToRGB(Color)); }
+
+// A caption as drawn: "&&" is one "&", a single "&" underlines the
+// accelerator and takes no room.
+SIZE CaptionExtent(HDC DC, const std::string& Text) {
+  RECT R{0, 0, 0, 0};
+  DrawText(DC, Text.c_str(), static_cast<int>(Text.size()), &R, DT_SINGLELINE | DT_CALCRECT);
+  return SIZE{R.right - R.left, R.bottom - R.top};
+}
 
 // A top-down 32-bit bitmap in its own DC, with its pixels at hand.
 class PixelBuffer {
@@ -164,11 +173,15 @@ void TTabStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex < 0 || CurIndex >= Count()) Error(SListIndexError, CurIndex);
   if (NewIndex < 0 || NewIndex >= Count()) Error(SListIndexError, NewIndex);
   auto& Items = FControl->FItems;
-  const bool WasSelected = FControl->FTabIndex == CurIndex;
   const TCustomTabControl::TabItem Moving = Items[CurIndex];
   Items.erase(Items.begin() + CurIndex);
   Items.insert(Items.begin() + NewIndex, Moving);
-  if (WasSelected) FControl->FTabIndex = NewIndex;
+  // The selected tab stays selected: it moves itself, or shifts by one
+  // when the moving tab crosses it.
+  int& Selected = FControl->FTabIndex;
+  if (Selected == CurIndex) Selected = NewIndex;
+  else if (CurIndex < Selected && NewIndex >= Selected) --Selected;
+  else if (CurIndex > Selected && NewIndex <= Selected) ++Selected;
   FControl->TabsEdited();
 }
 
@@ -348,21 +361,12 @@ void TCustomTabControl::TabsChanged() {
 void TCustomTabControl::InvalidateLayout() { FLayout.Valid = false; }
 
 const TCustomTabControl::Layout& TCustomTabControl::CurrentLayout() {
-  // CanShowTab may answer differently at any time (a descendant decides),
-  // so its answers are part of what the layout depends on, as is the size
-  // (the children are aligned on a resize before Resize runs).
+  // The layout depends on the size too (the children are aligned on a
+  // resize before Resize runs).
   const RECT Client = GetClientRect();
   if (FLayout.Valid && (FLayout.Client.cx != Client.right || FLayout.Client.cy != Client.bottom ||
                         FLayout.Shown.size() != FItems.size()))
     FLayout.Valid = false;
-  if (FLayout.Valid) {
-    for (int I = 0; I < static_cast<int>(FItems.size()); ++I) {
-      if (FLayout.Shown[I] != CanShowTab(I)) {
-        FLayout.Valid = false;
-        break;
-      }
-    }
-  }
   if (!FLayout.Valid) BuildLayout(FLayout);
   return FLayout;
 }
@@ -372,9 +376,7 @@ SIZE TCustomTabControl::TabSize(HDC DC, int Index, int TextHeight) {
   int Width = FTabWidth;
   if (Width <= 0) {
     const std::string& Text = FItems[Index].Text;
-    SIZE Extent{};
-    GetTextExtentPoint32(DC, Text.c_str(), static_cast<int>(Text.size()), &Extent);
-    Width = Extent.cx + 2 * kPadding;
+    Width = CaptionExtent(DC, Text).cx + 2 * kPadding;
     if (HasImages && GetImageIndex(Index) >= 0) Width += FImages->Width() + kImageGap;
   }
   int Height = FTabHeight;
@@ -501,7 +503,7 @@ void TCustomTabControl::BuildLayout(Layout& L) {
   L.Shown.resize(Count);
   L.Rects.assign(Count, RECT{});
   L.Opposite.assign(Count, false);
-  for (int I = 0; I < Count; ++I) L.Shown[I] = CanShowTab(I);
+  for (int I = 0; I < Count; ++I) L.Shown[I] = true;
 
   const RECT Client = GetClientRect();
   L.Client = SIZE{Client.right, Client.bottom};
@@ -764,6 +766,19 @@ void TCustomTabControl::CMDialogKey(TMessage& Message) {
 
 void TCustomTabControl::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS; }
 
+// Alt with a tab's accelerator selects that tab, as a click does, when
+// CanShowTab allows it.
+void TCustomTabControl::CMDialogChar(TMessage& Message) {
+  const WORD Key = static_cast<WORD>(Message.WParam);
+  for (int I = 0; I < static_cast<int>(FItems.size()); ++I) {
+    if (!IsAccel(Key, FItems[I].Text) || !CanShowTab(I) || !CanFocus()) continue;
+    Message.Result = 1;
+    if (I != FTabIndex && SelectTabByUser(I) && HandleAllocated() && !Focused()) SetFocus();
+    return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
 // --- Mouse -------------------------------------------------------------------------------------
 
 void TCustomTabControl::SetHotTab(int Index) {
@@ -999,8 +1014,7 @@ void TCustomTabControl::PaintTabContent(HDC DC, int Index, RECT R, bool Active, 
   }
   const std::string& Text = FItems[Index].Text;
   HGDIOBJ OldFont = SelectObject(DC, FFont->Handle());
-  SIZE Extent{};
-  GetTextExtentPoint32(DC, Text.c_str(), static_cast<int>(Text.size()), &Extent);
+  const SIZE Extent = CaptionExtent(DC, Text);
   const bool HasImage = FImages && FImages->Count() > 0 && GetImageIndex(Index) >= 0;
   const int ImageWidth = HasImage ? FImages->Width() + kImageGap : 0;
   // Image and caption are centred together.
@@ -1020,13 +1034,13 @@ void TCustomTabControl::PaintTabContent(HDC DC, int Index, RECT R, bool Active, 
     X += ImageWidth;
   }
   TColor TextColor = FFont->Color();
-  if (!Enabled()) TextColor = clGrayText;
+  if (!Enabled() || !CanShowTab(Index)) TextColor = clGrayText;
   else if (FItems[Index].Highlighted) TextColor = clHighlightText;
   else if (Hot && !ThemeServices()->ThemesEnabled()) TextColor = clHotLight;
   SetTextColor(DC, ColorToRGB(TextColor));
   SetBkMode(DC, TRANSPARENT);
   RECT TextRect{X, R.top, R.right, R.bottom};
-  DrawText(DC, Text.c_str(), static_cast<int>(Text.size()), &TextRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  DrawText(DC, Text.c_str(), static_cast<int>(Text.size()), &TextRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   SelectObject(DC, OldFont);
 }
 
@@ -1181,6 +1195,7 @@ void TCustomTabControl::Dispatch(TMessage& Message) {
     case WM_GETDLGCODE: return WMGetDlgCode(Message);
     case WM_TIMER: return WMTimer(Message);
     case CM_DIALOGKEY: return CMDialogKey(Message);
+    case CM_DIALOGCHAR: return CMDialogChar(Message);
     case CM_FONTCHANGED: return CMFontChanged(Message);
     case WM_SETFOCUS: case WM_KILLFOCUS:
       TWinControl::Dispatch(Message);

@@ -3,8 +3,9 @@
 // The tab captions and their objects live in Tabs; TabIndex is the selected
 // tab (-1 for none).  A click, the arrow keys (while focused) and
 // Ctrl+Tab / Ctrl+Shift+Tab select another tab, each time asking CanChange
-// (OnChanging) first and calling Change (OnChange) after.  Tabs for which
-// CanShowTab is false are left out of the strip.  When the tabs do not fit
+// (OnChanging) first and calling Change (OnChange) after; Alt with a tab's
+// accelerator selects it too, unless CanShowTab refuses that tab, which is
+// then drawn greyed (it stays in the strip).  When the tabs do not fit
 // on one line and MultiLine is off, a pair of arrow buttons at the end of
 // the strip scrolls them.  Children live in DisplayRect, the area inside
 // the strip and the frame.
@@ -147,7 +148,8 @@ protected:
   virtual bool CanChange();
   // After the user selected another tab: fires OnChange.
   virtual void Change();
-  // Whether tab TabIndex takes part in the strip.
+  // Whether tab TabIndex may be selected by its accelerator; a tab that
+  // may not is drawn greyed.
   virtual bool CanShowTab(int TabIndex);
   // The image of a tab in Images: its index, or OnGetImageIndex's answer.
   virtual int GetImageIndex(int TabIndex);
@@ -178,7 +180,7 @@ private:
   struct Layout {
     bool Valid = false;
     SIZE Client{};                // the client size it was made for
-    std::vector<bool> Shown;      // CanShowTab as laid out
+    std::vector<bool> Shown;      // in the strip
     std::vector<RECT> Rects;      // empty for tabs not in the strip
     std::vector<bool> Opposite;   // on the far side of the body (ScrollOpposite)
     int RowCount = 0;
@@ -233,6 +235,7 @@ private:
   void WMGetDlgCode(TMessage& Message);
   void WMTimer(TMessage& Message);
   void CMDialogKey(TMessage& Message);
+  void CMDialogChar(TMessage& Message);
   void CMFontChanged(TMessage& Message);
   // After an edit of Tabs (not while the list is being updated).
   void TabsEdited();

@@ -262,6 +262,11 @@ BOOL SendThemeChanged(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+BOOL SendSysColorChange(HWND hwnd, LPARAM) {
+  SendMessage(hwnd, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
+}
+
 BOOL SendThemeChangedToTree(HWND hwnd, LPARAM lParam) {
   SendThemeChanged(hwnd, lParam);
   EnumChildWindows(hwnd, SendThemeChanged, 0);
@@ -283,8 +288,13 @@ void TThemeServices::SetThemesEnabled(bool enabled) {
   ApplyThemeChange();
 }
 
+// As the system does on a switch of visual style: every window hears
+// WM_THEMECHANGED, and the top-level windows WM_SYSCOLORCHANGE, which the
+// framework's windows pass on as CM_SYSCOLORCHANGE to every control, the
+// windowless ones included (the message the controls reload their look on).
 void TThemeServices::ApplyThemeChange() {
   EnumWindows(SendThemeChangedToTree, 0);
+  EnumWindows(SendSysColorChange, 0);
   if (OnThemeChange) OnThemeChange(this);
 }
 

@@ -81,7 +81,9 @@ public:
   bool ThemesAvailable() const { return true; }
   bool ThemesEnabled() const { return enabled_; }
   // Switches the visual styles on or off; on a change, every window
-  // receives WM_THEMECHANGED and OnThemeChange runs.
+  // receives WM_THEMECHANGED, every top-level window WM_SYSCOLORCHANGE (so
+  // every control of the framework hears CM_SYSCOLORCHANGE once), and
+  // OnThemeChange runs.
   void SetThemesEnabled(bool enabled);
   void ApplyThemeChange();
 

@@ -301,20 +301,44 @@ HBITMAP TBitmap::ReleaseHandle() {
   return handle;
 }
 
+// The new pixels are made in the fill colour in one pass; the kept part of
+// each row then comes straight from the old DIB, with no copies between.
 void TBitmap::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0);
   AHeight = std::max(AHeight, 0);
   if (AWidth == width_ && AHeight == height_) return;
-  const std::vector<std::uint32_t> old = TopDownPixels();
+  FlushRows24();
   std::uint32_t fill = 0xFFFFFFFFu;
   if (canvas_ && canvas_->Brush()->Style() == bsSolid)
     fill = 0xFF000000u | ColorToDib(ColorToRGB(canvas_->Brush()->Color()));
-  std::vector<std::uint32_t> pixels(std::size_t(AWidth) * AHeight, fill);
-  const int keepWidth = std::min(AWidth, width_);
-  const int keepHeight = old.empty() ? 0 : std::min(AHeight, height_);
-  for (int y = 0; y < keepHeight; ++y)
-    std::copy_n(&old[std::size_t(y) * width_], keepWidth, &pixels[std::size_t(y) * AWidth]);
-  ReplacePixels(AWidth, AHeight, pixels);
+  HBITMAP dib = nullptr;
+  std::uint8_t* bits = nullptr;
+  if (AWidth > 0 && AHeight > 0) {
+    void* memory = nullptr;
+    dib = CreateFilledDIBSection(AWidth, AHeight, fill, &memory);
+    if (!dib || !memory) throw EOutOfResources("Out of system resources");
+    bits = static_cast<std::uint8_t*>(memory);
+  }
+  const bool fromDormant = isDormant_;
+  const std::vector<std::uint32_t> dormant = std::move(dormant_);
+  const int oldWidth = width_, oldHeight = height_;
+  const bool hadPixels = fromDormant ? !dormant.empty() : dib_ != nullptr;
+  const int keepWidth = hadPixels ? std::min(AWidth, oldWidth) : 0;
+  const int keepHeight = hadPixels ? std::min(AHeight, oldHeight) : 0;
+  for (int y = 0; y < keepHeight; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(bits + std::size_t(AHeight - 1 - y) * std::size_t(AWidth) * 4);
+    const std::uint32_t* old = fromDormant ? &dormant[std::size_t(y) * oldWidth] : DibRow(y);
+    std::memcpy(row, old, std::size_t(keepWidth) * 4);
+  }
+  FreeContext();
+  if (dib_) DeleteObject(dib_);
+  dib_ = dib;
+  bits_ = bits;
+  width_ = AWidth;
+  height_ = AHeight;
+  isDormant_ = false;
+  dormant_.clear();
+  rows24Active_ = false;
   Changed(this);
 }
 

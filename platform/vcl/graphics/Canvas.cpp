@@ -31,10 +31,8 @@ TCanvas::TCanvas() : font_(new TFont), pen_(new TPen), brush_(new TBrush) {
 }
 
 TCanvas::~TCanvas() {
+  // The objects go after the handle (the members after this body).
   SetHandle(nullptr);
-  font_->Free();
-  pen_->Free();
-  brush_->Free();
 }
 
 // Code that draws on the handle itself (DrawText, BitBlt, ...) expects the

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/classes/Ownership.h"
 #include "vcl/graphics/Brush.h"
 #include "vcl/graphics/Colors.h"
 #include "vcl/graphics/Font.h"
@@ -179,9 +180,9 @@ private:
 
   HDC handle_ = nullptr;
   TCanvasState state_;
-  TFont* font_;
-  TPen* pen_;
-  TBrush* brush_;
+  TOwned<TFont> font_;
+  TOwned<TPen> pen_;
+  TOwned<TBrush> brush_;
   TCopyMode copyMode_ = cmSrcCopy;
   int textFlags_ = 0;
   int lockCount_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "vcl/kernel/ControlActionLink.h"
+#include "vcl/kernel/DragDock.h"
 #include "vcl/kernel/WinControl.h"
 #include "vcl/kernel/Form.h"
 #include "vcl/kernel/Application.h"
@@ -818,43 +819,84 @@ void TControl::CMFloat(TMessage&) {
 
 // --- Dock ---------------------------------------------------------------------------------
 
-bool TControl::ManualDock(TWinControl* NewDockSite, TControl*, TAlign) {
+bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlign ControlSide) {
   if (NewDockSite == FHostDockSite && NewDockSite) return false;
-  if (FHostDockSite && !FHostDockSite->DoUnDock(NewDockSite, this)) return false;
-  if (FHostDockSite)
-    FHostDockSite->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewDockSite), reinterpret_cast<LPARAM>(this));
-  if (NewDockSite) {
-    TDockClientData Data{this, NewDockSite->ClientRect()};
-    NewDockSite->Perform(CM_DOCKCLIENT, reinterpret_cast<WPARAM>(&Data), 0);
-  } else {
-    // Undocked into nowhere: the control stands alone (a form becomes a
-    // top-level window again) where it is on the screen.
+  if (!NewDockSite) {
     RECT R = BoundsRect();
     if (FParent) {
       const POINT P = ClientToScreen(POINT{0, 0});
       R = RECT{P.x, P.y, P.x + FWidth, P.y + FHeight};
     }
-    Dock(nullptr, R);
+    return ManualFloat(R);
   }
+  TDragDockObject* DockObject = new TDragDockObject(this);
+  struct FreeAtEnd {
+    TDragDockObject* Object;
+    ~FreeAtEnd() { Object->Free(); }
+  } Guard{DockObject};
+  DockObject->SetDropOnControl(DropControl);
+  DockObject->SetDropAlign(ControlSide);
+  // From code the control takes the site's whole client area.
+  const RECT Client = NewDockSite->ClientRect();
+  const POINT Origin = NewDockSite->ClientToScreen(POINT{0, 0});
+  DockObject->SetDockRect(RECT{Origin.x + Client.left, Origin.y + Client.top, Origin.x + Client.right,
+                               Origin.y + Client.bottom});
+  DockObject->SetDragTarget(NewDockSite);
+  return DockInto(NewDockSite, DockObject, POINT{0, 0});
+}
+
+bool TControl::LeaveHostDockSite(TWinControl* NewTarget) {
+  if (!FHostDockSite) return true;
+  if (!FHostDockSite->DoUnDock(NewTarget, this)) return false;
+  FHostDockSite->Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewTarget), reinterpret_cast<LPARAM>(this));
   return true;
+}
+
+bool TControl::DockInto(TWinControl* NewDockSite, TDragDockObject* DockObject, POINT SitePos) {
+  if (NewDockSite != FHostDockSite && !LeaveHostDockSite(NewDockSite)) return false;
+  NewDockSite->DockDrop(DockObject, SitePos.x, SitePos.y);
+  return true;
+}
+
+bool TControl::ManualFloat(const RECT& ScreenPos) {
+  if (!LeaveHostDockSite(nullptr)) return false;
+  TWinControl* FloatHost = CreateFloatingDockSite(ScreenPos);
+  if (!FloatHost) {
+    Dock(nullptr, ScreenPos);
+    return true;
+  }
+  Dock(FloatHost, FloatHost->ClientRect());
+  FloatHost->Show();
+  return true;
+}
+
+TWinControl* TControl::CreateFloatingDockSite(const RECT& Bounds) {
+  auto* Host = TCustomForm::Create<TCustomDockForm>(Application);
+  Host->SetBounds(Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top);
+  return Host;
 }
 
 void TControl::Dock(TWinControl* NewDockSite, const RECT& ARect) {
   TWinControl* OldSite = FHostDockSite;
-  if (OldSite && OldSite != NewDockSite) {
-    std::erase(OldSite->FDockClients, this);
-    OldSite->DoRemoveDockClient(this);
-  }
-  FHostDockSite = NewDockSite;
+  if (OldSite && OldSite != NewDockSite) std::erase(OldSite->FDockClients, this);
+  if (NewDockSite && std::find(NewDockSite->FDockClients.begin(), NewDockSite->FDockClients.end(), this) ==
+                         NewDockSite->FDockClients.end())
+    NewDockSite->FDockClients.push_back(this);
+  FControlState.Include(csDocking);
+  struct DockingFlag {
+    TControlState& State;
+    ~DockingFlag() { State.Exclude(csDocking); }
+  } Flag{FControlState};
   if (NewDockSite) {
-    if (std::find(NewDockSite->FDockClients.begin(), NewDockSite->FDockClients.end(), this) ==
-        NewDockSite->FDockClients.end())
-      NewDockSite->FDockClients.push_back(this);
     NewDockSite->DoAddDockClient(this, ARect);
   } else {
     RECT R = ARect;
     DoDock(nullptr, R);
   }
+  FHostDockSite = NewDockSite;
+  // Only now that the control has left may the old site tidy up (a page
+  // control frees the sheet the control lived on).
+  if (OldSite && OldSite != NewDockSite) OldSite->DoRemoveDockClient(this);
 }
 
 void TControl::DoDock(TWinControl* NewDockSite, RECT& ARect) {

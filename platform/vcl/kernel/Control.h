@@ -203,12 +203,22 @@ public:
   void BeginDrag(bool Immediate, int Threshold = -1);
   void EndDrag(bool Drop);
   bool Dragging() const;
-  // Docks the control into NewDockSite (its host) or, with no site, makes
-  // it stand alone again.  Returns True when the control moved.
+  // Docks the control into NewDockSite (its host, through the site's
+  // DockDrop and CM_DOCKCLIENT) or, with no site, floats it where it is
+  // (ManualFloat).  The old host may veto (OnUnDock).  Returns True when the
+  // control moved.
   bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr, TAlign ControlSide = alNone);
-  // Moves the control into NewDockSite at ARect (in the site's client
-  // coordinates) through the site's DoAddDockClient, or out of any site
-  // when NewDockSite is null (ARect then in screen coordinates).
+  // Takes the control out of its host and lets it stand alone at ScreenPos:
+  // a form becomes a top-level window again; any other control floats in
+  // a floating dock form (CreateFloatingDockSite).
+  bool ManualFloat(const RECT& ScreenPos);
+  // Leaves the host (OnUnDock may veto, then CM_UNDOCKCLIENT) and drops on
+  // NewDockSite with DockObject at a point of the site's client area.
+  bool DockInto(TWinControl* NewDockSite, TDragDockObject* DockObject, POINT SitePos);
+  // Moves the control into NewDockSite at ARect through the site's
+  // DoAddDockClient, or out of any site when NewDockSite is null (ARect
+  // then in screen coordinates).  The old site's DoRemoveDockClient runs
+  // after the control has left it.
   void Dock(TWinControl* NewDockSite, const RECT& ARect);
   TWinControl* HostDockSite() const { return FHostDockSite; }
   void SetHostDockSite(TWinControl* Value) { FHostDockSite = Value; }
@@ -299,7 +309,14 @@ protected:
   virtual void DragDrop(TObject* Source, int X, int Y);
   virtual void DoStartDrag();
   virtual void DoEndDrag(TObject* Target, int X, int Y);
-  virtual void DoStartDock();
+  // Starts a dock drag; a handler may supply the dock object.
+  virtual void DoStartDock(TDragDockObject*& DragObject);
+  // The site a floated control lives in: a new floating dock form at
+  // Bounds (screen), shown by ManualFloat; a form floats alone (nullptr).
+  virtual TWinControl* CreateFloatingDockSite(const RECT& Bounds);
+  // The old host agrees to let the control go (OnUnDock) and hears
+  // CM_UNDOCKCLIENT; true without a host.
+  bool LeaveHostDockSite(TWinControl* NewTarget);
   virtual void DoEndDock(TObject* Target, int X, int Y);
   // Runs the drag while the mouse holds it; true when the message was used.
   bool DragMouseMessage(TMessage& Message);

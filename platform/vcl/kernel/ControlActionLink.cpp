@@ -1,10 +1,19 @@
 #include "vcl/kernel/ControlActionLink.h"
 
 #include "vcl/kernel/Control.h"
+#include "vcl/rtl/SysUtils.h"
 
 // --- TControlActionLink -------------------------------------------------------------
 
-TControlActionLink::TControlActionLink(TControl* AClient) : TActionLink(AClient), FClient(AClient) {}
+// The base constructor cannot reach this class's AssignClient, so the
+// client is assigned again here, where it can.
+TControlActionLink::TControlActionLink(TControl* AClient) : TActionLink(AClient) { AssignClient(AClient); }
+
+void TControlActionLink::AssignClient(TObject* AClient) {
+  TControl* Control = ObjectAs<TControl>(AClient);
+  TActionLink::AssignClient(AClient);
+  FClient = Control;
+}
 
 TCustomAction* TControlActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(Action()); }
 

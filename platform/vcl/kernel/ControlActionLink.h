@@ -28,6 +28,9 @@ public:
 
 protected:
   ~TControlActionLink() override = default;
+  // Takes AClient as the control whose properties follow the action;
+  // raises EInvalidCast for an object that is not a control.
+  void AssignClient(TObject* AClient) override;
   TControl* FClient = nullptr;
   // The action as a TCustomAction, or nullptr.
   TCustomAction* CustomAction() const;

@@ -12,6 +12,7 @@
 class TControl;
 class TWinControl;
 class TObject;
+class TDragDockObject;
 struct THintInfo;
 
 inline constexpr UINT CM_BASE = 0xB000;
@@ -261,14 +262,15 @@ struct TCMActionMessage : TMessage {
   TObject* Action() const { return reinterpret_cast<TObject*>(LParam); }
 };
 
-// CM_DOCKCLIENT: a pointer to the dock data in WParam; result 1 when the
-// site took the control.
-struct TDockClientData {
-  TControl* Control = nullptr;
-  RECT DockRect{};
-};
+// CM_DOCKCLIENT: the dock object in WParam (its control and its dock
+// rectangle in screen coordinates), the mouse in the site's client
+// coordinates in LParam; result 0 when the site took the control.
 struct TCMDockClient : TMessage {
-  TDockClientData* Data() const { return reinterpret_cast<TDockClientData*>(WParam); }
+  TDragDockObject* DockSource() const { return reinterpret_cast<TDragDockObject*>(WParam); }
+  POINT MousePos() const {
+    return POINT{static_cast<short>(LOWORD(static_cast<DWORD_PTR>(LParam))),
+                 static_cast<short>(HIWORD(static_cast<DWORD_PTR>(LParam)))};
+  }
 };
 // CM_UNDOCKCLIENT: the new target in WParam, the client in LParam.
 struct TCMUnDockClient : TMessage {

@@ -106,14 +106,18 @@ using TContextPopupEvent = std::function<void(TObject* Sender, POINT MousePos, b
 class TControl;
 class TWinControl;
 class TObject;
+class TDragDockObject;
 // Drag and dock events.
 using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
-using TDockOverEvent = std::function<void(TObject* Sender, TControl* Source, int X, int Y, TDragState State, bool& Accept)>;
-using TDockDropEvent = std::function<void(TObject* Sender, TControl* Source, int X, int Y)>;
-using TStartDockEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
+using TDockOverEvent =
+    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+// A handler may supply the dock object (made with new; the framework frees
+// it when the dock ends); left null, the framework makes one.
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
 using TUnDockEvent = std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
 using TGetSiteInfoEvent = std::function<void(TObject* Sender, TControl* DockClient, RECT& InfluenceRect, POINT MousePos, bool& CanDock)>;
 

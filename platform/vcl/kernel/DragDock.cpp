@@ -4,10 +4,12 @@
 // its mouse messages then drive the drag instead of the usual handlers.  A
 // drag of kind dkDrag asks the control under the mouse (DragOver) and drops
 // on it (DragDrop); a drag of kind dkDock asks the dock site under the
-// mouse (GetSiteInfo, DockOver) and docks into it (ManualDock) on release.
+// mouse (GetSiteInfo, DockOver) and docks into it on release, or floats when
+// released over no site.
 #include <cstdlib>
 
 #include "vcl/kernel/Control.h"
+#include "vcl/kernel/DragDock.h"
 #include "vcl/kernel/Screen.h"
 #include "vcl/kernel/WinControl.h"
 #include "winapi/Windows.h"
@@ -19,6 +21,7 @@ struct TDragTracker {
   POINT StartPos{};         // screen
   TObject* Target = nullptr;  // the control (dkDrag) or site (dkDock) under the mouse
   bool Accepted = false;
+  TDragDockObject* DockObject = nullptr;  // while a dkDock drag is active
 
   static TDragTracker& Get() {
     static TDragTracker tracker;
@@ -48,13 +51,34 @@ struct TDragTracker {
     return nullptr;
   }
 
+  // The drag passed its threshold: the start events, and for docking the
+  // dock object that travels with it.
+  void Activate() {
+    Active = true;
+    if (Source->DragKind() != dkDock) {
+      Source->DoStartDrag();
+      return;
+    }
+    TDragDockObject* Supplied = nullptr;
+    Source->DoStartDock(Supplied);
+    DockObject = Supplied ? Supplied : new TDragDockObject(Source);
+    POINT Origin{0, 0};
+    try {
+      Origin = Source->ClientToScreen(POINT{0, 0});
+    } catch (const Exception&) {
+    }
+    DockObject->SetGrabOffset(POINT{StartPos.x - Origin.x, StartPos.y - Origin.y});
+    DockObject->SetDragPos(StartPos);
+    DockObject->PlaceAtMouse();
+  }
+
   void Leave(POINT Pos) {
     if (!Target) return;
     bool Ignored = false;
     if (Source->DragKind() == dkDock) {
       auto* Site = static_cast<TWinControl*>(Target);
       const POINT P = ClientPoint(Site, Pos);
-      Site->DockOver(Source, P.x, P.y, dsDragLeave, Ignored);
+      if (DockObject) Site->DockOver(DockObject, P.x, P.y, dsDragLeave, Ignored);
     } else {
       auto* Control = static_cast<TControl*>(Target);
       const POINT P = ClientPoint(Control, Pos);
@@ -65,25 +89,31 @@ struct TDragTracker {
   }
 
   void Move(POINT Pos) {
+    const bool Docking = Source->DragKind() == dkDock && DockObject;
+    if (Docking) {
+      DockObject->SetDragPos(Pos);
+      DockObject->PlaceAtMouse();
+    }
     TObject* NewTarget = nullptr;
-    if (Source->DragKind() == dkDock) NewTarget = FindDockSite(Source, Pos);
+    if (Docking) NewTarget = FindDockSite(Source, Pos);
     else NewTarget = FindDragTarget(Pos, false);
     if (NewTarget != Target) Leave(Pos);
     const TDragState State = NewTarget == Target ? dsDragMove : dsDragEnter;
     Target = NewTarget;
     Accepted = false;
     if (Target) {
-      if (Source->DragKind() == dkDock) {
+      if (Docking) {
         auto* Site = static_cast<TWinControl*>(Target);
         const POINT P = ClientPoint(Site, Pos);
         Accepted = true;
-        Site->DockOver(Source, P.x, P.y, State, Accepted);
+        Site->DockOver(DockObject, P.x, P.y, State, Accepted);
       } else {
         auto* Control = static_cast<TControl*>(Target);
         const POINT P = ClientPoint(Control, Pos);
         Control->DragOver(Source, P.x, P.y, State, Accepted);
       }
     }
+    if (Docking) DockObject->SetDragTarget(Accepted ? static_cast<TWinControl*>(Target) : nullptr);
     if (Screen) ::SetCursor(Screen->Cursors(Accepted ? Source->DragCursor() : crNoDrop));
   }
 
@@ -91,21 +121,20 @@ struct TDragTracker {
     TControl* Dragged = Source;
     TObject* DropTarget = Drop && Accepted ? Target : nullptr;
     if (!DropTarget) Leave(Pos);
+    TDragDockObject* Docked = DockObject;
+    DockObject = nullptr;
     Source = nullptr;
     Target = nullptr;
     const bool WasActive = Active;
     Active = false;
     Accepted = false;
     if (GetCaptureControl() == Dragged) SetCaptureControl(nullptr);
-    if (!WasActive) return;
-    if (Dragged->DragKind() == dkDock) {
-      auto* Site = static_cast<TWinControl*>(DropTarget);
-      if (Site) {
-        const POINT P = ClientPoint(Site, Pos);
-        Site->DockDrop(Dragged, P.x, P.y);
-      }
-      const POINT P = ClientPoint(Dragged, Pos);
-      Dragged->DoEndDock(Site, P.x, P.y);
+    if (!WasActive) {
+      if (Docked) Docked->Free();
+      return;
+    }
+    if (Dragged->DragKind() == dkDock && Docked) {
+      FinishDock(Dragged, Docked, static_cast<TWinControl*>(DropTarget), Drop, Pos);
     } else {
       auto* Control = static_cast<TControl*>(DropTarget);
       if (Control) {
@@ -116,7 +145,64 @@ struct TDragTracker {
       Dragged->DoEndDrag(Control, P.x, P.y);
     }
   }
+
+  // Docks into the accepting site, or floats the control when it was
+  // released over no site; then OnEndDock.  The dock object goes in any case.
+  static void FinishDock(TControl* Dragged, TDragDockObject* Docked, TWinControl* Site, bool Drop, POINT Pos) {
+    struct FreeAtEnd {
+      TDragDockObject* Object;
+      ~FreeAtEnd() { Object->Free(); }
+    } Guard{Docked};
+    if (Site) {
+      const POINT P = ClientPoint(Site, Pos);
+      Dragged->DockInto(Site, Docked, P);
+    } else if (Drop && Docked->Floating()) {
+      Dragged->ManualFloat(Docked->DockRect());
+    }
+    const POINT P = ClientPoint(Dragged, Pos);
+    Dragged->DoEndDock(Site, P.x, P.y);
+  }
 };
+
+// --- TDragDockObject ------------------------------------------------------------------------
+
+TDragDockObject::TDragDockObject(TControl* AControl) : FControl(AControl) {
+  if (!AControl) return;
+  RECT Bounds{0, 0, AControl->Width(), AControl->Height()};
+  try {
+    const POINT Origin = AControl->ClientToScreen(POINT{0, 0});
+    OffsetRect(&Bounds, Origin.x, Origin.y);
+  } catch (const Exception&) {
+  }
+  FDockRect = Bounds;
+}
+
+void TDragDockObject::PlaceAtMouse() {
+  if (!FControl) return;
+  const int Left = FDragPos.x - FGrabOffset.x, Top = FDragPos.y - FGrabOffset.y;
+  FDockRect = RECT{Left, Top, Left + FControl->Width(), Top + FControl->Height()};
+}
+
+// --- TCustomDockForm ------------------------------------------------------------------------
+
+TCustomDockForm::TCustomDockForm(TComponent* AOwner) : TCustomForm(AOwner) {
+  FDockSite = true;
+  FBorderStyle = bsSizeToolWin;
+}
+
+void TCustomDockForm::DoAddDockClient(TControl* Client, const RECT& ARect) {
+  TCustomForm::DoAddDockClient(Client, ARect);
+  Client->SetAlign(alClient);
+  SetCaption(Client->Caption());
+}
+
+void TCustomDockForm::Dispatch(TMessage& Message) {
+  TCustomForm::Dispatch(Message);
+  const bool Removed = Message.Msg == CM_CONTROLLISTCHANGE && Message.LParam == 0;
+  if (!Removed || FReleasing || IsDestroying() || DockClientCount() > 0) return;
+  FReleasing = true;
+  Release();
+}
 
 // --- TControl -----------------------------------------------------------------------------
 
@@ -128,9 +214,7 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
   ::GetCursorPos(&Drag.StartPos);
   SetCaptureControl(this);
   if (Immediate) {
-    Drag.Active = true;
-    if (FDragKind == dkDock) DoStartDock();
-    else DoStartDrag();
+    Drag.Activate();
     Drag.Move(Drag.StartPos);
   }
 }
@@ -160,9 +244,7 @@ bool TControl::DragMouseMessage(TMessage& Message) {
       if (!Drag.Active) {
         if (std::abs(Pos.x - Drag.StartPos.x) < Drag.Threshold && std::abs(Pos.y - Drag.StartPos.y) < Drag.Threshold)
           return true;
-        Drag.Active = true;
-        if (FDragKind == dkDock) DoStartDock();
-        else DoStartDrag();
+        Drag.Activate();
       }
       Drag.Move(Pos);
       return true;
@@ -204,8 +286,7 @@ void TControl::DoEndDrag(TObject* Target, int X, int Y) {
   if (OnEndDrag) OnEndDrag(this, Target, X, Y);
 }
 
-void TControl::DoStartDock() {
-  TObject* DragObject = nullptr;
+void TControl::DoStartDock(TDragDockObject*& DragObject) {
   if (OnStartDock) OnStartDock(this, DragObject);
 }
 
@@ -229,6 +310,8 @@ void DragControlDestroyed(TControl* Control) {
     Drag.Source = nullptr;
     Drag.Target = nullptr;
     Drag.Active = false;
+    if (Drag.DockObject) Drag.DockObject->Free();
+    Drag.DockObject = nullptr;
   } else if (Drag.Target == Control) {
     Drag.Target = nullptr;
     Drag.Accepted = false;
@@ -241,13 +324,19 @@ void TWinControl::GetSiteInfo(TControl* Client, RECT& InfluenceRect, POINT Mouse
   if (OnGetSiteInfo) OnGetSiteInfo(this, Client, InfluenceRect, MousePos, CanDock);
 }
 
-void TWinControl::DockOver(TControl* Source, int X, int Y, TDragState State, bool& Accept) {
+void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  Source->PlaceAtMouse();
+  DoDockOver(Source, X, Y, State, Accept);
+}
+
+void TWinControl::DoDockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
   if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
 }
 
-void TWinControl::DockDrop(TControl* Source, int X, int Y) {
-  Source->ManualDock(this);
-  if (OnDockDrop) OnDockDrop(this, Source, X, Y);
+void TWinControl::DockDrop(TDragDockObject* Source, int X, int Y) {
+  TControl* Client = Source->Control();
+  Perform(CM_DOCKCLIENT, reinterpret_cast<WPARAM>(Source), MAKELPARAM(X, Y));
+  if (Client->HostDockSite() == this && OnDockDrop) OnDockDrop(this, Source, X, Y);
 }
 
 bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {

@@ -137,6 +137,8 @@ protected:
   ~TCustomForm() override;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  // A form floats by itself, as a top-level window.
+  TWinControl* CreateFloatingDockSite(const RECT&) override { return nullptr; }
   virtual void DoCreate();
   virtual void DoDestroy();
   virtual void DoShow();

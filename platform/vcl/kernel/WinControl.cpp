@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "vcl/kernel/Application.h"
+#include "vcl/kernel/DragDock.h"
 #include "vcl/kernel/Form.h"
 #include "vcl/kernel/ControlCanvas.h"
 #include "vcl/kernel/Screen.h"
@@ -1474,10 +1475,22 @@ void TWinControl::DoRemoveDockClient(TControl*) {}
 void TWinControl::DoDock(TWinControl* NewDockSite, RECT& ARect) { TControl::DoDock(NewDockSite, ARect); }
 
 void TWinControl::CMDockClient(TMessage& Message) {
-  auto* Data = reinterpret_cast<TDockClientData*>(Message.WParam);
-  if (!Data || !Data->Control) return;
-  Data->Control->Dock(this, Data->DockRect);
-  Message.Result = 1;
+  TDragDockObject* Source = Message.As<TCMDockClient>().DockSource();
+  Message.Result = 0;
+  if (!Source || !Source->Control()) return;
+  // The dock rectangle is on the screen; the client lands at its place in
+  // the client area.
+  RECT R = Source->DockRect();
+  const POINT Origin = ClientToScreen(POINT{0, 0});
+  OffsetRect(&R, -Origin.x, -Origin.y);
+  DisableAlign();
+  try {
+    Source->Control()->Dock(this, R);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
 }
 
 void TWinControl::CMUnDockClient(TMessage& Message) {

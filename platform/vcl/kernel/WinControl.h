@@ -199,8 +199,12 @@ protected:
   // Dock-site hooks while a control is dragged to dock: whether it may dock
   // here, the feedback while over, the drop.
   virtual void GetSiteInfo(TControl* Client, RECT& InfluenceRect, POINT MousePos, bool& CanDock);
-  virtual void DockOver(TControl* Source, int X, int Y, TDragState State, bool& Accept);
-  virtual void DockDrop(TControl* Source, int X, int Y);
+  // DockOver places the dock rectangle under the mouse, then DoDockOver
+  // fires OnDockOver; DockDrop sends CM_DOCKCLIENT, then OnDockDrop when
+  // the site took the control.
+  virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+  void DoDockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DockDrop(TDragDockObject* Source, int X, int Y);
   virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
   void DoDock(TWinControl* NewDockSite, RECT& ARect) override;
 

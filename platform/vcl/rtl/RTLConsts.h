@@ -5,6 +5,8 @@
 inline constexpr const char* SAssignError = "Cannot assign a %s to a %s";
 inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
 inline constexpr const char* SListCapacityError = "List capacity out of bounds (%d)";
+// A page control's PageIndex beyond its last page: the value, the last index.
+inline constexpr const char* SPageIndexError = "%d is an invalid PageIndex value.  PageIndex must be between 0 and %d";
 inline constexpr const char* SListCountError = "List count out of bounds (%d)";
 inline constexpr const char* SDuplicateString = "String list does not allow duplicates";
 inline constexpr const char* SSortedListError = "Operation not allowed on sorted list";

@@ -2,6 +2,8 @@
 // machinery.  Includes Qt, so only the .cpp files of this folder include it.
 #pragma once
 
+#include <cstdlib>
+
 #include <QtGui/QPainterPath>
 #include <QtGui/QRegion>
 
@@ -84,7 +86,12 @@ struct HBITMAP__ : kxgdi::GdiObject {
   bool dibSection = false;
   int surfaceRefs = 0;  // window DCs drawing into it (not exclusive)
   bool topDown = true;
-  std::unique_ptr<std::uint8_t[]> memory;
+  // Zeroed pixels from calloc: fresh pages come zeroed from the system, so
+  // a large bitmap costs no clearing pass of its own.
+  struct FreeMemory {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<std::uint8_t[], FreeMemory> memory;
   std::ptrdiff_t stride = 0;      // bytes from row y to row y + 1 (negative bottom-up)
   std::uint8_t* row0 = nullptr;   // address of the top row
   std::uint32_t* row(int y) const {

@@ -158,8 +158,7 @@ struct StockObjects {
     defaultBitmap->width = 1;
     defaultBitmap->height = 1;
     defaultBitmap->declaredBitsPixel = 1;
-    defaultBitmap->memory = std::make_unique<std::uint8_t[]>(4);
-    std::memset(defaultBitmap->memory.get(), 0, 4);
+    defaultBitmap->memory.reset(static_cast<std::uint8_t*>(std::calloc(4, 1)));
     defaultBitmap->stride = 4;
     defaultBitmap->row0 = defaultBitmap->memory.get();
     permanent(defaultBitmap);
@@ -171,13 +170,16 @@ StockObjects& stock() {
   return *objects;
 }
 
-HBITMAP__* allocateBitmap(int width, int height, bool topDown) {
+HBITMAP__* allocateBitmap(int width, int height, bool topDown, bool clear = true) {
   if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return nullptr;
+  const std::ptrdiff_t rowBytes = std::ptrdiff_t(width) * 4;
+  const std::size_t bytes = std::size_t(rowBytes) * height;
+  auto* memory = static_cast<std::uint8_t*>(clear ? std::calloc(bytes, 1) : std::malloc(bytes));
+  if (!memory) return nullptr;
   auto* bitmap = new HBITMAP__;
   bitmap->width = width;
   bitmap->height = height;
-  const std::ptrdiff_t rowBytes = std::ptrdiff_t(width) * 4;
-  bitmap->memory.reset(new std::uint8_t[rowBytes * height]());
+  bitmap->memory.reset(memory);
   bitmap->topDown = topDown;
   if (topDown) {
     bitmap->stride = rowBytes;
@@ -354,6 +356,18 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
   HBITMAP__* bitmap = allocateBitmap(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight,
                                      h.biHeight < 0);
   if (!bitmap) return nullptr;
+  bitmap->dibSection = true;
+  registerObject(bitmap);
+  if (bits) *bits = bitmap->bits();
+  return bitmap;
+}
+
+HBITMAP CreateFilledDIBSection(int width, int height, std::uint32_t pixel, void** bits) {
+  if (bits) *bits = nullptr;
+  HBITMAP__* bitmap = allocateBitmap(width, height, false, false);
+  if (!bitmap) return nullptr;
+  auto* first = reinterpret_cast<std::uint32_t*>(bitmap->bits());
+  std::fill(first, first + std::size_t(width) * height, pixel);
   bitmap->dibSection = true;
   registerObject(bitmap);
   if (bits) *bits = bitmap->bits();

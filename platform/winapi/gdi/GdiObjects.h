@@ -5,6 +5,8 @@
 // and system colour brushes are never counted and never deleted.
 #pragma once
 
+#include <cstdint>
+
 #include "winapi/base/WinTypes.h"
 
 // Object kinds (GetObjectType, GdiLiveObjects).
@@ -245,6 +247,10 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // first row in memory is the bottom one), a negative one top-down.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                          HANDLE section, DWORD offset);
+// Our extension for bitmaps that set every pixel at once: a bottom-up 32-bit
+// DIB section whose pixels all hold `pixel` (bytes blue, green, red, fourth
+// byte), written in one pass instead of cleared first.
+HBITMAP CreateFilledDIBSection(int width, int height, std::uint32_t pixel, void** bits);
 
 // Generic object calls.
 // GetObject fills LOGPEN/EXTLOGPEN, LOGBRUSH, LOGFONT, BITMAP or DIBSECTION

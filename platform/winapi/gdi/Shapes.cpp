@@ -1,5 +1,6 @@
 #include "winapi/gdi/GdiInternal.h"
 
+#include <QtGui/QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -70,9 +71,11 @@ bool styledPen(const HPEN__* pen) {
 // the inside, the pen its outline.
 // `edgesOf(box)` (device pixels) are always outline: the straight edges of
 // pies and chords.
-template <typename SpansOf, typename EdgesOf>
+// `wideEdgesOf(width)` (device pixels) is the stroke of those edges by a
+// pen of that width.
+template <typename SpansOf, typename EdgesOf, typename WideEdgesOf>
 void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
-                     const std::vector<QPointF>& outlineForStyles, EdgesOf&& edgesOf) {
+                     const std::vector<QPointF>& outlineForStyles, EdgesOf&& edgesOf, WideEdgesOf&& wideEdgesOf) {
   const QPoint d = deviceOffset(dc);
   const Box box = offsetBox(logical, d);
   const Paint brush = brushPaint(dc, dc->state.brush);
@@ -87,22 +90,26 @@ void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
   const HPEN__* pen = dc->state.pen;
   const Box outer = penOuterBox(box, pen);
   const QRegion all = regionFromSpans(spansOf(outer, rows));
-  const QRegion inside = pen->width <= 1 ? all - frameOf(all, 1, 1) - edgesOf(outer)
-                                         : regionFromSpans(spansOf(deflate(outer, pen->width), rows));
+  // A wide pen outlines the straight edges as a stroke of its width
+  // centred on them, as it does the curve.
+  const QRegion wideEdges = pen->width > 1 ? wideEdgesOf(pen->width) : QRegion();
+  const QRegion inside = pen->width <= 1
+                             ? all - frameOf(all, 1, 1) - edgesOf(outer)
+                             : regionFromSpans(spansOf(deflate(outer, pen->width), rows)) - wideEdges;
   paintRegion(dc, inside, brush);
   if (styledPen(pen)) {
     std::vector<QPoint> pts;
     for (const QPointF& p : outlineForStyles) pts.push_back((p + QPointF(d)).toPoint());
     strokePolyline(dc, pts, true);
   } else {
-    paintRegion(dc, all - inside, penPaint(dc));
+    paintRegion(dc, (all - inside) | wideEdges, penPaint(dc));
   }
 }
 
 template <typename SpansOf>
 void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
                      const std::vector<QPointF>& outlineForStyles) {
-  drawClosedShape(dc, logical, spansOf, outlineForStyles, [](Box) { return QRegion(); });
+  drawClosedShape(dc, logical, spansOf, outlineForStyles, [](Box) { return QRegion(); }, [](int) { return QRegion(); });
 }
 
 Spans rectSpans(Box b, RowRange rows) {
@@ -151,27 +158,39 @@ ArcGeometry arcGeometry(const HDC__* dc, Box b, int xs, int ys, int xe, int ye) 
   g.box = pixelBox(b);
   g.a0 = screenAngle(g.box, xs, ys);
   g.sweep = sweepOf(dc, g.a0, screenAngle(g.box, xe, ye));
-  const auto pts = ellipseArcPoints(g.box, g.a0, g.sweep);
-  g.start = pts.front();
-  g.end = pts.back();
+  // The first and last of ellipseArcPoints, without the points between.
+  const QPointF c = g.box.center();
+  const double rx = g.box.width() / 2.0, ry = g.box.height() / 2.0;
+  const double a1 = g.a0 + g.sweep;
+  g.start = QPointF(c.x() + rx * std::cos(g.a0), c.y() - ry * std::sin(g.a0));
+  g.end = QPointF(c.x() + rx * std::cos(a1), c.y() - ry * std::sin(a1));
   return g;
 }
 
-// A polygon that covers the angular sector of the arc well beyond the ellipse.
+// A polygon that covers the angular sector of the arc well beyond the
+// ellipse.  The outer arc runs on the ellipse grown about its centre (not
+// on a circle), so that its rays keep the ellipse's angles: on a flattened
+// ellipse a circle's ray of the same parameter points elsewhere.
 std::vector<QPointF> sectorPolygon(const ArcGeometry& g, QPointF apex, QPointF d) {
   const QPointF c = g.box.center();
-  const double grow = std::max(g.box.width(), g.box.height()) + 4;
-  const QRectF big(c.x() - grow, c.y() - grow, 2 * grow, 2 * grow);
+  const double w = std::max(g.box.width(), 1.0), h = std::max(g.box.height(), 1.0);
+  const double k = 2 + 4 / std::min(w, h);
+  // Chords of at most 30 degrees of the grown ellipse stay outside the
+  // ellipse itself (k cos 15 > 1), so a few points cover the sector.
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(g.sweep) / (std::numbers::pi / 6))));
   std::vector<QPointF> poly{apex + d};
-  for (const QPointF& p : ellipseArcPoints(big, g.a0, g.sweep)) poly.push_back(p + d);
+  for (int i = 0; i <= steps; ++i) {
+    const double a = g.a0 + g.sweep * i / steps;
+    poly.push_back(QPointF(c.x() + k * w / 2 * std::cos(a), c.y() - k * h / 2 * std::sin(a)) + d);
+  }
   return poly;
 }
 
 enum class ArcShape { Pie, Chord };
 
 // The straight edges of a pie (radii to both ends) or chord, end points
-// included.
-QRegion edgePixels(const ArcGeometry& g, ArcShape shape) {
+// included; only the given rows are kept.
+QRegion edgePixels(const ArcGeometry& g, ArcShape shape, RowRange rows = kAllRows) {
   const QPoint centre = g.box.center().toPoint();
   const QPoint start = g.start.toPoint();
   const QPoint end = g.end.toPoint();
@@ -182,7 +201,23 @@ QRegion edgePixels(const ArcGeometry& g, ArcShape shape) {
   } else {
     bresenham(start.x(), start.y(), end.x(), end.y(), edges);
   }
+  std::erase_if(edges, [rows](const QPoint& p) { return p.y() < rows.top || p.y() >= rows.bottom; });
   return pointsRegion(std::move(edges));
+}
+
+// The straight edges of a pie (both radii) or a chord stroked by a pen of
+// the given width, with round joins and caps as GDI's geometric pens.
+QRegion straightEdgeStroke(const ArcGeometry& g, ArcShape shape, int width, RowRange rows) {
+  QPainterPath path(g.start);
+  if (shape == ArcShape::Pie) path.lineTo(g.box.center());
+  path.lineTo(g.end);
+  QPainterPathStroker stroker;
+  stroker.setWidth(width);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  std::vector<std::vector<QPointF>> polygons;
+  for (const QPolygonF& poly : stroker.createStroke(path).toFillPolygons()) polygons.emplace_back(poly.begin(), poly.end());
+  return polygonRegion(polygons, WINDING, rows);
 }
 
 void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcShape shape) {
@@ -207,7 +242,7 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
     if (shape == ArcShape::Chord) sector.push_back(dg.end);
     const QRegion ellipseRegion = regionFromSpans(ellipse);
     const QRegion cut = (ellipseRegion & polygonRegion({sector}, WINDING, rows)) |
-                        (edgePixels(dg, shape) & ellipseRegion);
+                        (edgePixels(dg, shape, rows) & ellipseRegion);
     Spans out;
     for (const QRect& r : cut) {
       for (int y = r.top(); y <= r.bottom(); ++y) out.push_back(Span{y, r.left(), r.right() + 1});
@@ -220,9 +255,15 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
   auto edgesOf = [&](Box b) {
     if (full) return QRegion();
     const ArcGeometry dg = arcGeometry(dc, b, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
-    return edgePixels(dg, shape) & regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b, drawRows(dc, 4)));
+    const RowRange rows = drawRows(dc, 4);
+    return edgePixels(dg, shape, rows) & regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b, rows));
   };
-  drawClosedShape(dc, logical, spansOf, outline, edgesOf);
+  auto wideEdgesOf = [&](int width) {
+    if (full) return QRegion();
+    const ArcGeometry dg = arcGeometry(dc, offsetBox(logical, d), xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
+    return straightEdgeStroke(dg, shape, width, drawRows(dc, width + 4));
+  };
+  drawClosedShape(dc, logical, spansOf, outline, edgesOf, wideEdgesOf);
 }
 
 void strokeLogicalPolyline(HDC__* dc, const std::vector<QPointF>& logical, bool closed) {
@@ -257,7 +298,7 @@ void drawArcLine(HDC__* dc, const ArcGeometry& g, Box logical) {
     dg.start += QPointF(d);
     dg.end += QPointF(d);
     ring &= polygonRegion({sectorPolygon(dg, dg.box.center(), QPointF())}, WINDING, rows) |
-            edgePixels(dg, ArcShape::Pie);
+            edgePixels(dg, ArcShape::Pie, rows);
   }
   paintRegion(dc, ring, penPaint(dc));
 }

@@ -1,5 +1,5 @@
 // Loads the library into a program that does not link it, and watches what
-// its load and unload do to the framework's picture formats.
+// its load and unload do to the framework's picture formats and classes.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/classes/ClassRegistry.h"
 #include "vcl/graphics/Picture.h"
 
 namespace {
@@ -26,6 +27,7 @@ std::vector<Format> LibraryFormats() {
 
 TEST(LibraryLoad, RegistersThePictureFormatsAndRemovesThemOnUnload) {
   ASSERT_TRUE(LibraryFormats().empty());
+  ASSERT_EQ(GetClass("TKxNotificationListener"), nullptr);
   ASSERT_EQ(dlopen(KX_PACKAGE_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "already loaded";
 
   void* library = dlopen(KX_PACKAGE_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -33,6 +35,12 @@ TEST(LibraryLoad, RegistersThePictureFormatsAndRemovesThemOnUnload) {
   EXPECT_EQ(LibraryFormats(), (std::vector<Format>{{"png", "Portable Network Graphics", "TPNGObject"},
                                                    {"jpeg", "JPEG Image File", "TJPEGImage"},
                                                    {"jpg", "JPEG Image File", "TJPEGImage"}}));
+  // The library's classes can be made by name while it is loaded.
+  EXPECT_NE(GetClass("TKxNotificationListener"), nullptr);
+  ASSERT_NE(GetClass("TKxCustomControl"), nullptr);
+  // One record per class: the library's controls descend from the
+  // framework's own TCustomControl.
+  EXPECT_TRUE(GetClass("TKxCustomControl")->InheritsFrom(GetClass("TCustomControl")));
   TPicture* picture = new TPicture();  // the formats work for pictures made here
   EXPECT_NE(TPicture::FindGraphicClass("TPNGObject"), nullptr);
   picture->Free();
@@ -49,6 +57,10 @@ TEST(LibraryLoad, RegistersThePictureFormatsAndRemovesThemOnUnload) {
   EXPECT_EQ(dlopen(KX_PACKAGE_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed in memory";
   EXPECT_TRUE(LibraryFormats().empty());
   EXPECT_EQ(TPicture::FindGraphicClass("TPNGObject"), nullptr);
+  EXPECT_EQ(GetClass("TKxNotificationListener"), nullptr);
+  EXPECT_EQ(GetClass("TKxCustomControl"), nullptr);
+  // The framework's own registrations stay.
+  EXPECT_NE(GetClass("TCustomControl"), nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ public:
   void Dispatch(TMessage& Message) override {
     switch (Message.Msg) {
       case CM_DOCKCLIENT:
-        Events.push_back("dock " + reinterpret_cast<TDockClientData*>(Message.WParam)->Control->Name());
+        Events.push_back("dock " + Message.As<TCMDockClient>().DockSource()->Control()->Name());
         break;
       case CM_UNDOCKCLIENT:
         Events.push_back("undock " + reinterpret_cast<TControl*>(Message.LParam)->Name());
@@ -68,11 +68,135 @@ TEST_F(FormTest, ManualDockMovesAPanelIntoTheSiteAndOutAgain) {
   // Docking it again where it is does nothing.
   EXPECT_FALSE(Panel->ManualDock(Site));
   EXPECT_TRUE(Panel->ManualDock(nullptr));
-  EXPECT_EQ(Panel->Parent(), nullptr);
-  EXPECT_EQ(Panel->HostDockSite(), nullptr);
   EXPECT_EQ(Site->DockClientCount(), 0);
+  EXPECT_NE(Panel->Parent(), Site);
   EXPECT_EQ(Join(Site->Events), "dock Panel, text Docked, visible 0, visible 1, undock Panel");
   Panel->Free();
+}
+
+// Records where its client is when the site hears that the client left, and
+// frees the holder it had put the client on, as a page control frees a
+// client's sheet.
+class THoldingSite : public TSolidWindow {
+  KX_CLASS(THoldingSite, TSolidWindow)
+public:
+  using TSolidWindow::TSolidWindow;
+  TSolidWindow* Holder = nullptr;
+  TWinControl* ParentWhenRemoved = nullptr;
+
+protected:
+  void DoAddDockClient(TControl* Client, const RECT&) override {
+    Holder = new TSolidWindow(this);
+    Holder->SetParent(this);
+    Holder->SetAlign(alClient);
+    Client->SetParent(Holder);
+  }
+  void DoRemoveDockClient(TControl* Client) override {
+    ParentWhenRemoved = Client->Parent();
+    FreeAndNil(Holder);
+  }
+};
+
+TEST_F(FormTest, TheOldSiteHearsOfTheRemovalOnlyAfterTheClientLeft) {
+  auto* Site = new THoldingSite(Form);
+  Site->SetDockSite(true);
+  Site->SetBounds(0, 0, 120, 120);
+  Site->SetParent(Form);
+  auto* Other = new TSolidWindow(Form);
+  Other->SetDockSite(true);
+  Other->SetBounds(150, 0, 120, 120);
+  Other->SetParent(Form);
+  auto* Client = new TSolidWindow(Form);
+  Client->SetParent(Form);
+  ShowForm();
+  ASSERT_TRUE(Client->ManualDock(Site));
+  EXPECT_EQ(Client->Parent(), Site->Holder);
+  // Freeing the holder in DoRemoveDockClient must not take the client along.
+  ASSERT_TRUE(Client->ManualDock(Other));
+  EXPECT_EQ(Site->Holder, nullptr);
+  EXPECT_EQ(Site->ParentWhenRemoved, Other);
+  EXPECT_EQ(Client->Parent(), Other);
+  EXPECT_EQ(Client->HostDockSite(), Other);
+}
+
+TEST_F(FormTest, ManualDockWithNoSiteFloatsAControlInAFloatingForm) {
+  auto* Site = new TRecordingSite(Form);
+  Site->SetDockSite(true);
+  Site->SetBounds(10, 10, 200, 150);
+  Site->SetParent(Form);
+  auto* Panel = new TSolidWindow(Form);
+  Panel->SetCaption("Tools");
+  Panel->SetParent(Form);
+  ShowForm();
+  ASSERT_TRUE(Panel->ManualDock(Site));
+  const POINT Before = Panel->ClientToScreen(POINT{0, 0});
+  ASSERT_TRUE(Panel->ManualDock(nullptr));
+  Pump();
+  auto* Host = dynamic_cast<TCustomDockForm*>(Panel->Parent());
+  ASSERT_NE(Host, nullptr) << "the control floats in a form instead of vanishing";
+  EXPECT_EQ(Panel->HostDockSite(), Host);
+  EXPECT_TRUE(Host->Showing());
+  EXPECT_TRUE(Panel->Showing());
+  EXPECT_EQ(Panel->Align(), alClient);
+  EXPECT_EQ(Host->Caption(), "Tools");
+  EXPECT_EQ(Host->Left(), Before.x);
+  EXPECT_EQ(Host->Top(), Before.y);
+  // Docked back, the floating form has nothing left to hold and goes.
+  ASSERT_TRUE(Panel->ManualDock(Site));
+  Pump();
+  EXPECT_EQ(Panel->Parent(), Site);
+  for (int I = 0; I < Application->ComponentCount(); ++I)
+    EXPECT_EQ(dynamic_cast<TCustomDockForm*>(Application->Components(I)), nullptr);
+}
+
+// A site that wants its clients in one spot, whatever the mouse does.
+class TFixedSpotSite : public TSolidWindow {
+  KX_CLASS(TFixedSpotSite, TSolidWindow)
+public:
+  using TSolidWindow::TSolidWindow;
+  RECT Spot{};  // client coordinates
+  RECT SeenOnEnter{};
+
+protected:
+  void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) override {
+    if (State == dsDragEnter) SeenOnEnter = Source->DockRect();
+    const POINT Origin = ClientToScreen(POINT{0, 0});
+    RECT R = Spot;
+    OffsetRect(&R, Origin.x, Origin.y);
+    Source->SetDockRect(R);
+    DoDockOver(Source, X, Y, State, Accept);
+  }
+};
+
+TEST_F(FormTest, TheDockRectangleOfTheDragDecidesWhereTheClientLands) {
+  auto* Site = new TFixedSpotSite(Form);
+  Site->SetDockSite(true);
+  Site->SetBounds(150, 20, 120, 120);
+  Site->SetParent(Form);
+  Site->Spot = RECT{10, 20, 70, 60};
+  auto* Panel = new TSolidWindow(Form);
+  Panel->SetBounds(10, 20, 40, 30);
+  Panel->SetDragKind(dkDock);
+  Panel->SetDragMode(dmAutomatic);
+  Panel->SetParent(Form);
+  ShowForm();
+  const POINT Grab = At(Panel, 5, 5);
+  SimulateMouseDown(MouseButton::Left, Grab.x, Grab.y);
+  Pump();
+  MoveTo(Site, 50, 50);
+  MoveTo(Site, 60, 60);
+  // The rectangle the site was offered: the control's size, held where it
+  // was grabbed.
+  const POINT Mouse = At(Site, 50, 50);
+  EXPECT_EQ(Site->SeenOnEnter.left, Mouse.x - 5);
+  EXPECT_EQ(Site->SeenOnEnter.top, Mouse.y - 5);
+  EXPECT_EQ(Site->SeenOnEnter.right - Site->SeenOnEnter.left, 40);
+  EXPECT_EQ(Site->SeenOnEnter.bottom - Site->SeenOnEnter.top, 30);
+  const POINT Drop = At(Site, 60, 60);
+  SimulateMouseUp(MouseButton::Left, Drop.x, Drop.y);
+  Pump();
+  EXPECT_EQ(Panel->HostDockSite(), Site);
+  EXPECT_EQ(Panel->BoundsRect(), (RECT{10, 20, 70, 60}));
 }
 
 TEST_F(FormTest, AFreedClientLeavesTheSitesList) {

@@ -107,11 +107,13 @@ TEST_F(DragTest, DockKindDocksIntoTheSiteUnderTheMouse) {
   Panel->SetDragMode(dmAutomatic);
   Panel->SetParent(Form);
   Target->SetDockSite(true);
-  Target->OnDockOver = [this](TObject*, TControl* Client, int, int, TDragState State, bool& Accept) {
-    if (State == dsDragEnter) Events.push_back("dock over " + Client->Name());
+  Target->OnDockOver = [this](TObject*, TDragDockObject* Source, int, int, TDragState State, bool& Accept) {
+    if (State == dsDragEnter) Events.push_back("dock over " + Source->Control()->Name());
     Accept = true;
   };
-  Target->OnDockDrop = [this](TObject*, TControl* Client, int, int) { Events.push_back("dock drop " + Client->Name()); };
+  Target->OnDockDrop = [this](TObject*, TDragDockObject* Source, int, int) {
+    Events.push_back("dock drop " + Source->Control()->Name());
+  };
   Panel->OnEndDock = [this](TObject*, TObject* To, int, int) {
     Events.push_back(std::string("end dock on ") + (To ? static_cast<TComponent*>(To)->Name() : "nothing"));
   };

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "vcl/Themes.h"
+
 using namespace vcltest;
 
 namespace {
@@ -278,6 +280,36 @@ TEST_F(FormTest, SystemColourChangeReachesEveryControlOnce) {
   EXPECT_EQ(Panel->Cm, 1);
   EXPECT_EQ(Inner->Cm, 1);
   EXPECT_EQ(Dot->Cm, 1);
+}
+
+// Reloads its look (here: whether it is themed) when the system's colours
+// change, as the framework's controls do.
+class TThemeFollower : public TColourGraphic {
+  KX_CLASS(TThemeFollower, TColourGraphic)
+public:
+  using TColourGraphic::TColourGraphic;
+  bool Themed = false;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == CM_SYSCOLORCHANGE) Themed = ThemeServices()->ThemesEnabled();
+    TColourGraphic::Dispatch(Message);
+  }
+};
+
+TEST_F(FormTest, ThemeSwitchReachesEveryControlAsAColourChange) {
+  const bool WasEnabled = ThemeServices()->ThemesEnabled();
+  auto* Panel = new TColourWindow(Form);
+  Panel->SetParent(Form);
+  auto* Follower = new TThemeFollower(Form);
+  Follower->SetParent(Panel);
+  Follower->Themed = WasEnabled;
+  ShowForm();
+  ThemeServices()->SetThemesEnabled(!WasEnabled);
+  EXPECT_EQ(Follower->Themed, !WasEnabled);
+  EXPECT_EQ(Follower->Cm, 1);
+  EXPECT_EQ(Panel->Cm, 1);
+  ThemeServices()->SetThemesEnabled(WasEnabled);
+  EXPECT_EQ(Follower->Themed, WasEnabled);
+  EXPECT_EQ(Follower->Cm, 2);
 }
 
 }  // namespace

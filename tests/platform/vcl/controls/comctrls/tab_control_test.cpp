@@ -328,20 +328,69 @@ TEST_F(TabTest, ChildrenFollowTheDisplayAreaWhenTheControlResizes) {
   EXPECT_EQ(Page->Top(), Tabs->DisplayRect().top);
 }
 
-TEST_F(TabTest, CanShowTabLeavesTabsOut) {
+TEST_F(TabTest, CanShowTabGuardsTheAcceleratorAndGreysTheTab) {
+  Tabs->Tabs()->Put(1, "&Details");
+  Tabs->Tabs()->Put(2, "&Advanced");
   const RECT Second = Tabs->TabRect(1);
   Tabs->Hidden = {1};
+  Tabs->SetFocus();
   Tabs->Invalidate();
   Pump();
-  EXPECT_TRUE(IsEmptyRect(Tabs->TabRect(1)));
-  EXPECT_EQ(Tabs->TabRect(2).left, Tabs->TabRect(0).right) << "the next tab closes the gap";
-  EXPECT_NE(HitTest(Centre(Second).x, Centre(Second).y), 1);
-  Tabs->SetFocus();
+  EXPECT_EQ(Tabs->TabRect(1), Second) << "the tab stays in the strip";
+  EXPECT_EQ(HitTest(Centre(Second).x, Centre(Second).y), 1);
+  auto Alt = [this](UINT Key) {
+    SimulateKeyDown(VK_MENU);
+    SimulateKeyPress(Key);
+    SimulateKeyUp(VK_MENU);
+    Pump();
+  };
+  Alt('D');
+  EXPECT_EQ(Tabs->TabIndex(), 0) << "its accelerator may not select it";
+  Alt('A');
+  EXPECT_EQ(Tabs->TabIndex(), 2);
+  EXPECT_EQ(Join(Events), "changing from 0, change to 2");
+  // Its caption is grey; an allowed tab's is in the font's colour.
+  auto CaptionHas = [this](int Index, TColor Color) {
+    RECT R = Tabs->TabRect(Index);
+    InflateRect(&R, -3, -3);
+    for (int Y = R.top; Y < R.bottom; ++Y)
+      for (int X = R.left; X < R.right; ++X)
+        if (ColorToRGB(Pixel(Tabs, X, Y)) == ColorToRGB(Color)) return true;
+    return false;
+  };
   Pump();
-  Key(VK_RIGHT);
-  EXPECT_EQ(Tabs->TabIndex(), 2) << "the keyboard skips it";
+  EXPECT_TRUE(CaptionHas(1, clGrayText));
+  EXPECT_FALSE(CaptionHas(1, Tabs->Font()->Color()));
+  EXPECT_TRUE(CaptionHas(0, Tabs->Font()->Color()));
   Tabs->Hidden.clear();
-  EXPECT_FALSE(IsEmptyRect(Tabs->TabRect(1))) << "asked again on every layout";
+  Alt('D');
+  EXPECT_EQ(Tabs->TabIndex(), 1) << "asked again each time";
+}
+
+// Moving one tab keeps the selection on the same tab, wherever the moving
+// tab goes.
+TEST_F(TabTest, MovingATabKeepsTheSelectedTabSelected) {
+  Tabs->Tabs()->Add("Fourth");
+  struct Case {
+    int Selected, From, To;
+    const char* SelectedCaption;
+  };
+  const Case Cases[] = {
+      {1, 0, 2, "Details"},   // crosses it forwards
+      {1, 3, 0, "Details"},   // crosses it backwards
+      {1, 1, 3, "Details"},   // the selected one moves
+      {1, 2, 3, "Details"},   // moves behind it
+      {2, 0, 1, "Advanced"},  // stops before it
+  };
+  for (const Case& C : Cases) {
+    Tabs->Tabs()->Clear();
+    for (const char* Caption : {"General", "Details", "Advanced", "Fourth"}) Tabs->Tabs()->Add(Caption);
+    Tabs->SetTabIndex(C.Selected);
+    Tabs->Tabs()->Move(C.From, C.To);
+    ASSERT_GE(Tabs->TabIndex(), 0);
+    EXPECT_EQ(Tabs->Tabs()->Strings(Tabs->TabIndex()), C.SelectedCaption)
+        << "selected " << C.Selected << ", moved " << C.From << " to " << C.To;
+  }
 }
 
 TEST_F(TabTest, ImagesComeFromGetImageIndex) {
