@@ -353,15 +353,11 @@ void TKxControlScrollBar::ScrollMessage(TWMScroll& Msg) {
 
 // ---- TKxScrollingWinControl ------------------------------------------------
 
-TKxScrollingWinControl::TKxScrollingWinControl(TComponent* AOwner) : TKxWinControl(AOwner) {
-  FHorzScrollBar = new TKxControlScrollBar(this, sbHorizontal);
-  FVertScrollBar = new TKxControlScrollBar(this, sbVertical);
+TKxScrollingWinControl::TKxScrollingWinControl(TComponent* AOwner)
+    : TKxWinControl(AOwner),
+      FHorzScrollBar(new TKxControlScrollBar(this, sbHorizontal)),
+      FVertScrollBar(new TKxControlScrollBar(this, sbVertical)) {
   FControlStyle.Include(csNeedsBorderPaint);
-}
-
-TKxScrollingWinControl::~TKxScrollingWinControl() {
-  FHorzScrollBar->Free();
-  FVertScrollBar->Free();
 }
 
 void TKxScrollingWinControl::DeclareProperties(TPropertyList& p) {
@@ -450,7 +446,7 @@ void TKxScrollingWinControl::ScaleScrollBars(int M, int D) {
     FHorzScrollBar->SetPosition(0);
     FVertScrollBar->SetPosition(0);
     if (!FAutoScroll) {
-      for (TKxControlScrollBar* Bar : {FHorzScrollBar, FVertScrollBar})
+      for (TKxControlScrollBar* Bar : {FHorzScrollBar.Get(), FVertScrollBar.Get()})
         if (Bar->RangeScaled()) Bar->DoSetRange(MulDiv(Bar->Range(), M, D));
     }
   }
