@@ -670,11 +670,18 @@ void TWinControl::DoAlign(TAlign AAlign, TControl* AControl, RECT& Rect) {
       default: return false;
     }
   };
+  const bool Sided = AAlign == alTop || AAlign == alBottom || AAlign == alLeft || AAlign == alRight;
   std::vector<TControl*> List;
   if (AControl && AControl->FAlign == AAlign && AControl->IsVisibleForLayout()) List.push_back(AControl);
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* Control = Controls(I);
     if (Control == AControl || Control->FAlign != AAlign || !Control->IsVisibleForLayout()) continue;
+    // Only the four sides are ordered; the others keep the child order,
+    // so a container of many unaligned children is laid out in linear time.
+    if (!Sided) {
+      List.push_back(Control);
+      continue;
+    }
     auto Pos = List.begin();
     while (Pos != List.end() && !InsertBefore(Control, *Pos)) ++Pos;
     List.insert(Pos, Control);
