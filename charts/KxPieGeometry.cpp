@@ -486,7 +486,7 @@ void TKxCustomPie::RenderPie(TCanvas* Canvas) {
   }
   const int W = Width(), H = Height();
   const TKxPieTileGrid Grid = KxPieTileGrid(W, H, F);
-  if (!FTile) FTile = new TBitmap();
+  if (!FTile) FTile.Reset(new TBitmap());
   FTile->SetPixelFormat(pf32bit);
   if (FTile->Width() != F * Grid.TileWidth || FTile->Height() != F * Grid.TileHeight)
     FTile->SetSize(F * Grid.TileWidth, F * Grid.TileHeight);
