@@ -303,9 +303,9 @@ TKxGrid::TKxGrid(TComponent* AOwner)
 }
 
 TKxGrid::~TKxGrid() {
-  FreeAndNil(FBuffer);
-  FreeAndNil(FGraphs);
-  FreeAndNil(FMarkerLines);
+  FBuffer.Reset();
+  FGraphs.Reset();
+  FMarkerLines.Reset();
 }
 
 bool TKxGrid::CanDraw() const {
@@ -439,7 +439,7 @@ void TKxGrid::Loaded() {
   InitRepaint();
 }
 
-void TKxGrid::Paint() { Canvas()->Draw(0, 0, FBuffer); }
+void TKxGrid::Paint() { Canvas()->Draw(0, 0, FBuffer.Get()); }
 
 void TKxGrid::Resize() {
   TKxGraphicControl::Resize();

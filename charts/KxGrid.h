@@ -15,6 +15,7 @@
 #include <string>
 
 #include "foundation/KxCommon.h"
+#include "vcl/classes/Ownership.h"
 #include "vcl/graphics/Bitmap.h"
 
 class TKxGrid;
@@ -234,9 +235,9 @@ public:
   bool EnableMiddleValue() const { return FEnableMiddleValue; }
   void SetEnableMiddleValue(bool Value);
   // Setting copies the given collection into the grid's own.
-  TKxGridValues* Graphs() const { return FGraphs; }
+  TKxGridValues* Graphs() const { return FGraphs.Get(); }
   void SetGraphs(TKxGridValues* Value);
-  TKxGridMarkerLines* MarkerLines() const { return FMarkerLines; }
+  TKxGridMarkerLines* MarkerLines() const { return FMarkerLines.Get(); }
   void SetMarkerLines(TKxGridMarkerLines* Value);
 
   // ---- The geometry the graphs draw in ----
@@ -280,10 +281,10 @@ private:
   int FBottomBevelHeight = 5;
   int FGridThickness = 1;
   bool FEnableMiddleValue = false;
-  TBitmap* FBuffer = nullptr;
+  TOwned<TBitmap> FBuffer;
   int FScaleWidth = 0;
-  TKxGridValues* FGraphs = nullptr;
-  TKxGridMarkerLines* FMarkerLines = nullptr;
+  TOwned<TKxGridValues> FGraphs;
+  TOwned<TKxGridMarkerLines> FMarkerLines;
   std::uint16_t FMoveDelta = 1;
   int FLastGridX = 0;
   int FExtraWidth = 50;

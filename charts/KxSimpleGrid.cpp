@@ -44,7 +44,7 @@ TKxSimpleGrid::TKxSimpleGrid(TComponent* AOwner) : TKxGraphicControl(AOwner), FB
   InitRepaint();
 }
 
-TKxSimpleGrid::~TKxSimpleGrid() { FreeAndNil(FBuffer); }
+TKxSimpleGrid::~TKxSimpleGrid() = default;
 
 // ---- Drawing ----------------------------------------------------------------
 
@@ -103,7 +103,7 @@ void TKxSimpleGrid::DrawPercentText(TCanvas* Canvas, int Rows) {
              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-void TKxSimpleGrid::Paint() { Canvas()->Draw(0, 0, FBuffer); }
+void TKxSimpleGrid::Paint() { Canvas()->Draw(0, 0, FBuffer.Get()); }
 
 void TKxSimpleGrid::Resize() {
   if (!FBuffer) return;

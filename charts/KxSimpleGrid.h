@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/KxCommon.h"
+#include "vcl/classes/Ownership.h"
 #include "vcl/graphics/Bitmap.h"
 
 enum TKxSimpleGridStyle { DS_Classic, DS_Olive, DS_Acid, DS_XPStyle };
@@ -70,5 +71,5 @@ private:
   TColor FScaleColor = clGreen;
   int FGridThickness = 2;
   TKxSimpleGridStyle FStyle = DS_Classic;
-  TBitmap* FBuffer = nullptr;
+  TOwned<TBitmap> FBuffer;
 };

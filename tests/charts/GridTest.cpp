@@ -619,7 +619,7 @@ TEST_F(GridTest, TheGraphsPropertyCopiesACollection) {
 }
 
 TEST_F(GridTest, TenThousandTicksLeaveNoGdiObjects) {
-  TKxGrid* Grid = NewGrid(true);
+  TKxGrid* Grid = NewGrid(true, 120, 60);
   TKxGridValue* Line = AddGraph(Grid, 0);
   TKxGridValue* Bars = AddGraph(Grid, 0);
   Bars->SetBarShowLine(true);

@@ -75,7 +75,10 @@ void TTimer::SetOnTimer(TNotifyEvent Value) {
 }
 
 void TTimer::Timer() {
-  if (FOnTimer) FOnTimer(this);
+  if (!FOnTimer) return;
+  // A copy runs: a handler that frees the timer frees FOnTimer with it.
+  const TNotifyEvent Handler = FOnTimer;
+  Handler(this);
 }
 
 void TTimer::DeclareProperties(TPropertyList& p) {

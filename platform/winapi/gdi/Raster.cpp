@@ -454,12 +454,37 @@ void strokeFloatPath(HDC__* dc, const std::vector<PathFigure>& figures) {
   if (!pen || pen->dashStyle() == PS_NULL) return;
   const QPointF offset = QPointF(surfaceOffset(dc));
   if (isWide(pen)) {
+    // Only the segments that come near the clip are stroked: a long outline
+    // drawn into a small surface (a tile) need not be stroked whole.  A cut
+    // changes joins only a pen width or more outside the clip.
+    const QRectF near = QRectF(clipRegion(dc).boundingRect()).adjusted(-2.0 * pen->width - 2, -2.0 * pen->width - 2,
+                                                                       2.0 * pen->width + 2, 2.0 * pen->width + 2);
     QPainterPath path;
     for (const PathFigure& f : figures) {
       if (f.points.empty()) continue;
-      path.moveTo(f.points[0] + offset);
-      for (std::size_t i = 1; i < f.points.size(); ++i) path.lineTo(f.points[i] + offset);
-      if (f.closed) path.closeSubpath();
+      std::vector<QPointF> pts;
+      for (const QPointF& p : f.points) pts.push_back(p + offset);
+      if (f.closed && pts.size() > 1) pts.push_back(pts.front());
+      bool all = true;
+      for (const QPointF& p : pts) all = all && near.contains(p);
+      if (all) {
+        path.moveTo(pts[0]);
+        for (std::size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
+        if (f.closed) path.closeSubpath();
+        continue;
+      }
+      bool open = false;
+      for (std::size_t i = 1; i < pts.size(); ++i) {
+        const QRectF segment = QRectF(pts[i - 1], pts[i]).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+        if (!segment.intersects(near)) {
+          open = false;
+          continue;
+        }
+        if (!open) path.moveTo(pts[i - 1]);
+        path.lineTo(pts[i]);
+        open = true;
+      }
+      if (pts.size() == 1 && near.contains(pts[0])) path.moveTo(pts[0]);
     }
     fillStrokePath(dc, path);
     return;

@@ -317,18 +317,23 @@ void drawChars(HDC__* dc, FontFace& face, const std::vector<TextChar>& chars,
   const std::uint32_t color = toPixel(dc->state.textColor);
   const int baseline = top + m.ascent;
 
+  // Glyphs may reach outside their advance box (italics, overhangs).
+  const int padX = m.height / 2 + 2;
+  const int padY = m.height / 4 + 2;
+  // Only glyphs that can touch the clip are drawn: a line drawn in narrow
+  // clipped strips (tiles) costs its visible glyphs, not all of them.
+  const QRect visible = clip.boundingRect();
   int last = 0;
   QList<quint32> glyphs;
   QList<QPointF> places;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     last = std::max(last, positions[i] + chars[i].advance);
     if (chars[i].glyph == 0 && chars[i].advance == 0) continue;
+    const int left = x + positions[i] - padX, right = x + positions[i] + chars[i].advance + padX;
+    if (right < visible.left() || left > visible.right()) continue;
     glyphs.push_back(chars[i].glyph);
     places.push_back(QPointF(positions[i], 0));
   }
-  // Glyphs may reach outside their advance box (italics, overhangs).
-  const int padX = m.height / 2 + 2;
-  const int padY = m.height / 4 + 2;
   const QRect box(x - padX, top - padY, last + 2 * padX, m.height + 2 * padY);
   const QRegion area = clip & QRegion(box);
   if (!glyphs.isEmpty() && !area.isEmpty() && target->stride > 0) {
