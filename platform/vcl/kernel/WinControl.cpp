@@ -82,6 +82,9 @@ void TWinControl::BeforeDestruction() {
   for (TControl* Client : FDockClients) Client->FHostDockSite = nullptr;
   FDockClients.clear();
   if (FParent) RemoveFocus(true);
+  // A control that already left its parent may still be the screen's
+  // active control: the screen never keeps a control that is gone.
+  if (Screen && Screen->ActiveControl() == this) Screen->SetActive(Screen->ActiveForm(), nullptr);
   if (FHandle) DestroyWindowHandle();
   // Children die with their parent, while the whole parent is still alive.
   while (ControlCount() > 0) {
@@ -497,6 +500,11 @@ void TWinControl::SetZOrderPosition(TControl* Control, int Position) {
   if (auto* Windowed = dynamic_cast<TWinControl*>(Control)) {
     auto it = std::find(FWinControls.begin(), FWinControls.end(), Windowed);
     if (it == FWinControls.end()) return;
+    // Already there: nothing moves and the window hears nothing, as in the
+    // framework (a child that brings itself to front on every move would
+    // otherwise never stop).
+    const int Last = static_cast<int>(FWinControls.size()) - 1;
+    if ((Position < 0 || Position > Last ? Last : Position) == it - FWinControls.begin()) return;
     FWinControls.erase(it);
     const int Count = static_cast<int>(FWinControls.size());
     if (Position < 0 || Position > Count) Position = Count;
@@ -508,6 +516,8 @@ void TWinControl::SetZOrderPosition(TControl* Control, int Position) {
   } else {
     auto it = std::find(FControls.begin(), FControls.end(), Control);
     if (it == FControls.end()) return;
+    const int Last = static_cast<int>(FControls.size()) - 1;
+    if ((Position < 0 || Position > Last ? Last : Position) == it - FControls.begin()) return;
     FControls.erase(it);
     const int Count = static_cast<int>(FControls.size());
     if (Position < 0 || Position > Count) Position = Count;
@@ -670,11 +680,18 @@ void TWinControl::DoAlign(TAlign AAlign, TControl* AControl, RECT& Rect) {
       default: return false;
     }
   };
+  const bool Sided = AAlign == alTop || AAlign == alBottom || AAlign == alLeft || AAlign == alRight;
   std::vector<TControl*> List;
   if (AControl && AControl->FAlign == AAlign && AControl->IsVisibleForLayout()) List.push_back(AControl);
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* Control = Controls(I);
     if (Control == AControl || Control->FAlign != AAlign || !Control->IsVisibleForLayout()) continue;
+    // Only the four sides are ordered; the others keep the child order,
+    // so a container of many unaligned children is laid out in linear time.
+    if (!Sided) {
+      List.push_back(Control);
+      continue;
+    }
     auto Pos = List.begin();
     while (Pos != List.end() && !InsertBefore(Control, *Pos)) ++Pos;
     List.insert(Pos, Control);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -53,14 +54,14 @@ QString familyFor(const char* faceName) {
   return it != known.end() ? QString::fromLatin1(it->second) : QString::fromUtf8(face.c_str());
 }
 
+// The fields that pick a face, as bytes: a new font handle is made for
+// every style change of a canvas font, so this runs often.
 std::string keyOf(const LOGFONTA& lf) {
-  LOGFONTA copy = lf;
-  copy.lfFaceName[LF_FACESIZE - 1] = 0;
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "%d/%d/%d/%d/%d/%d/%d/%s", copy.lfHeight, copy.lfWidth,
-                copy.lfWeight, copy.lfItalic, copy.lfUnderline, copy.lfStrikeOut,
-                copy.lfQuality, copy.lfFaceName);
-  return buffer;
+  const LONG numbers[] = {lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut,
+                          lf.lfQuality};
+  std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  key.append(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE - 1));
+  return key;
 }
 
 bool antialiasedQuality(BYTE quality) {
