@@ -81,9 +81,12 @@ void TWinControl::BeforeDestruction() {
   if (FHostDockSite) std::erase(FHostDockSite->FDockClients, this);
   for (TControl* Client : FDockClients) Client->FHostDockSite = nullptr;
   FDockClients.clear();
-  if (FParent) RemoveFocus(true);
-  // A control that already left its parent may still be the screen's
-  // active control: the screen never keeps a control that is gone.
+  // A form that goes takes the focus out of its whole tree, so neither it
+  // nor the screen keeps pointing at a control freed below (children are
+  // freed without their parent, and cannot do it themselves).
+  RemoveFocus(true);
+  // A control without a form may still be the screen's active control: the
+  // screen never keeps a control that is gone.
   if (Screen && Screen->ActiveControl() == this) Screen->SetActive(Screen->ActiveForm(), nullptr);
   if (FHandle) DestroyWindowHandle();
   // Children die with their parent, while the whole parent is still alive.
