@@ -161,7 +161,8 @@ private:
   void Emit() {
     C->Font()->SetStyle(L.PieceStyle(PieceTags, false, PieceStart));
     // A piece that is a whole word of one style was measured with the word.
-    const bool WholeWord = WordOneStyle && PieceStart == WordStart && P == WordEnd;
+    const bool WholeWord =
+        WordOneStyle && PieceStart == WordStart && PieceStart + static_cast<int>(Piece.size()) - 1 == WordEnd;
     double PieceWidth = WholeWord ? WordWidth : L.GetTextWidth(C, Piece, true);
     bool Fit = Fits(LineWidth);
     if (!Fit && Piece.back() == ' ') {
