@@ -566,3 +566,10 @@ void TCustomForm::DeclareProperties(TPropertyList& p) {
   p.Event("OnHide", &TCustomForm::OnHide);
   p.Event("OnShow", &TCustomForm::OnShow);
 }
+
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TWinControl::GetChildren(Proc, Root);
+  if (Root != this) return;
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (!Components(I)->HasParent()) Proc(Components(I));
+}

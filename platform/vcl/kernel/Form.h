@@ -53,6 +53,9 @@ public:
   // Reads the form file of the class (registered text or resource), then
   // fires OnCreate.  Create<T> and CreateForm call it.
   void AfterConstruction() override;
+  // Writes the controls, then the components the form owns that have no
+  // parent (timers, image lists, actions), so a form file keeps them.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   // Reads a form file text into this form (csLoading while it runs, events
   // bound by name, Loaded afterwards).
   void ReadFormText(const std::string& Text);

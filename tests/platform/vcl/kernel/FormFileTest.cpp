@@ -4,6 +4,8 @@
 
 #include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Filer.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
 
 using namespace vcltest;
 
@@ -213,6 +215,40 @@ TEST_F(FormFileTest, ConstraintsAreReadAsASubObject) {
   const std::string Written = WriteComponentToString(Form);
   EXPECT_NE(Written.find("Constraints.MaxWidth = 200"), std::string::npos) << Written;
   EXPECT_EQ(Written.find("Constraints.MaxHeight"), std::string::npos) << Written;
+}
+
+}  // namespace
+
+namespace {
+
+// A form owns components that are no controls (a timer, an image list):
+// writing the form keeps them, after its controls, and reading it back
+// makes them again with their properties and the references to them.
+TEST(FormFileComponents, AFormWritesTheComponentsItOwnsBesideItsControls) {
+  TCustomForm* Form = TCustomForm::Create<TForm>(nullptr);
+  Form->SetName("Holder");
+  auto* Pane = new TPanel(Form);
+  Pane->SetName("Pane");
+  Pane->SetParent(Form);
+  auto* Pulse = new TTimer(Form);
+  Pulse->SetName("Pulse");
+  Pulse->SetInterval(250);
+  auto* Icons = new TImageList(Form);
+  Icons->SetName("Icons");
+  const std::string Text = WriteComponentToString(Form);
+  Form->Free();
+  EXPECT_NE(Text.find("object Pulse: TTimer"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("object Icons: TImageList"), std::string::npos) << Text;
+  EXPECT_LT(Text.find("object Pane: TPanel"), Text.find("object Pulse: TTimer")) << Text;
+
+  TCustomForm* Copy = TCustomForm::Create<TForm>(nullptr);
+  ReadComponentFromString(Text, Copy);
+  auto* ReadPulse = dynamic_cast<TTimer*>(Copy->FindComponent("Pulse"));
+  ASSERT_NE(ReadPulse, nullptr) << Text;
+  EXPECT_EQ(ReadPulse->Interval(), 250u);
+  EXPECT_NE(dynamic_cast<TImageList*>(Copy->FindComponent("Icons")), nullptr);
+  EXPECT_NE(dynamic_cast<TPanel*>(Copy->FindComponent("Pane")), nullptr);
+  Copy->Free();
 }
 
 }  // namespace
