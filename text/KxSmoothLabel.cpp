@@ -193,11 +193,27 @@ void TKxSmoothLabel::RenderDirect(RECT& R, int Flags, bool Antialias) {
   DrawCaption(C->Handle(), GetLabelText(), R, Flags);
 }
 
-TBitmap* TKxSmoothLabel::CreateTileBitmap(int AWidth, int AHeight) {
-  TOwned<TBitmap> Buffer(new TBitmap());
-  Buffer->SetPixelFormat(pf32bit);
-  Buffer->SetSize(AWidth, AHeight);
-  return Buffer.Release();
+// One tile buffer of the largest tile serves every smooth label: painting
+// runs on the user-interface thread, one label at a time, and keeping the
+// buffer saves its allocation on every paint.  Freed when the library
+// unloads.
+// A plain pointer: no destructor of its own runs after the framework is gone.
+static TBitmap*& SharedTileBuffer() {
+  static TBitmap* Buffer = nullptr;
+  return Buffer;
+}
+
+TBitmap* TKxSmoothLabel::TileBuffer(int AWidth, int AHeight) {
+  TBitmap*& Buffer = SharedTileBuffer();
+  if (!Buffer) {
+    TOwned<TBitmap> Made(new TBitmap());
+    Made->SetPixelFormat(pf32bit);
+    Made->SetSize(kTileSide, kTileSide);
+    Buffer = Made.Release();
+  }
+  if (Buffer->Width() < AWidth || Buffer->Height() < AHeight)
+    Buffer->SetSize(std::max(AWidth, Buffer->Width()), std::max(AHeight, Buffer->Height()));
+  return Buffer;
 }
 
 // The caption drawn at F times the size into one bitmap of at most
@@ -211,7 +227,7 @@ void TKxSmoothLabel::RenderSupersampled(const RECT& R, int Flags) {
   if (Wd < 1 || Ht < 1) return;
   const int TileW = std::min(Tile, Wd), TileH = std::min(Tile, Ht);
   TCanvas* C = Canvas();
-  TOwned<TBitmap> Buffer(CreateTileBitmap(F * TileW, F * TileH));
+  TBitmap* Buffer = TileBuffer(F * TileW, F * TileH);
   TCanvas* BC = Buffer->Canvas();
   BC->SetBrush(C->Brush());
   BC->SetFont(C->Font());
@@ -254,7 +270,10 @@ void TKxSmoothLabel::DeclareProperties(TPropertyList& p) {
 namespace {
 
 void RegisterSmoothLabel() { RegisterClass(TKxSmoothLabel::StaticClass()); }
-void UnregisterSmoothLabel() { UnRegisterClass(TKxSmoothLabel::StaticClass()); }
+void UnregisterSmoothLabel() {
+  UnRegisterClass(TKxSmoothLabel::StaticClass());
+  FreeAndNil(SharedTileBuffer());
+}
 
 }  // namespace
 

@@ -53,8 +53,9 @@ protected:
   // tiles when the quality and the processor allow it, else directly.  A
   // failure of the supersampled path falls back to direct drawing.
   virtual void RenderText(RECT& R, int Flags);
-  // The 32-bit buffer of one supersampled tile.
-  virtual TBitmap* CreateTileBitmap(int AWidth, int AHeight);
+  // A 32-bit buffer at least AWidth x AHeight for one supersampled tile,
+  // kept for the next paint; the caller does not own it.
+  virtual TBitmap* TileBuffer(int AWidth, int AHeight);
 
 private:
   int SupersamplingFactor() const { return KxSmoothingFactor(FQuality); }

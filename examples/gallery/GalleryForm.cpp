@@ -1,6 +1,6 @@
 #include "GalleryForm.h"
 
-#include "vcl/ComCtrls.h"
+#include "pages/KxPageControl.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -9,49 +9,52 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   RegisterHandler("PagesChange", &TGalleryForm::PagesChange);
 }
 
-TTabControl* TGalleryForm::Pages() const {
-  auto* Tabs = dynamic_cast<TTabControl*>(FindComponent("Pages"));
-  if (!Tabs) throw Exception("The gallery's form file lacks the tab control Pages");
-  return Tabs;
+TKxPageControl* TGalleryForm::Pages() const {
+  auto* Control = dynamic_cast<TKxPageControl*>(FindComponent("Pages"));
+  if (!Control) throw Exception("The gallery's form file lacks the page control Pages");
+  return Control;
 }
 
-// One tab and one container panel per registered page; each page fills its
-// container.  A page that fails to build says so in its place.
+// One sheet per registered page, in their order, before the sheets of the
+// form file; each page fills an empty panel on its sheet.  A page that fails
+// to build says so in its place.
 void TGalleryForm::FormCreate(TObject*) {
-  TTabControl* Tabs = Pages();
+  TKxPageControl* Control = Pages();
+  int Position = 0;
   for (const TGalleryPage& Page : GalleryPages()) {
-    Tabs->Tabs()->Add(Page.Caption);
+    auto* Sheet = new TKxTabSheet(this);
+    Sheet->SetCaption(Page.Caption);
+    Sheet->SetPageControl(Control);
+    Sheet->SetPageIndex(Position++);
     auto* Container = new TPanel(this);
     Container->SetBevelOuter(bvNone);
-    Container->SetVisible(false);
-    Container->SetParent(Tabs);
+    Container->SetParent(Sheet);
     Container->SetAlign(alClient);
-    FContainers.push_back(Container);
     try {
       Page.Build(Container, *this);
     } catch (const std::exception& E) {
       Container->SetCaption("This page could not be built: " + std::string(E.what()));
     }
   }
-  if (!FContainers.empty()) ShowPage(0);
+  if (PageCount() > 0) ShowPage(0);
   SetStatus("Ready. Pick a page; the status line tells what each control did.");
 }
 
 void TGalleryForm::PagesChange(TObject*) {
-  const int Index = Pages()->TabIndex();
-  for (int I = 0; I < PageCount(); ++I) FContainers[I]->SetVisible(I == Index);
+  if (TKxTabSheet* Page = Pages()->ActivePage()) SetStatus("Page " + Page->Caption());
 }
+
+int TGalleryForm::PageCount() const { return Pages()->PageCount(); }
 
 void TGalleryForm::ShowPage(int Index) {
   if (Index < 0 || Index >= PageCount()) throw Exception("The gallery has no page " + std::to_string(Index));
-  Pages()->SetTabIndex(Index);
-  PagesChange(nullptr);
+  Pages()->SetActivePageIndex(Index);
 }
 
 int TGalleryForm::PageIndexOf(const std::string& Caption) const {
-  TStrings* Captions = Pages()->Tabs();
-  for (int I = 0; I < Captions->Count(); ++I)
-    if (Captions->Strings(I) == Caption) return I;
+  TKxPageControl* Control = Pages();
+  for (int I = 0; I < Control->PageCount(); ++I)
+    if (Control->Pages(I)->Caption() == Caption) return I;
   return -1;
 }
 

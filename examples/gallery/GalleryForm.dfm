@@ -23,12 +23,18 @@ object GalleryForm: TGalleryForm
       Caption = 'Ready.'
     end
   end
-  object Pages: TTabControl
+  object Pages: TKxPageControl
     Left = 0
     Top = 0
     Width = 800
     Height = 576
     Align = alClient
+    ShowTabs = True
     OnChange = PagesChange
+    object PagesSheet: TKxTabSheet
+      Caption = 'Tabbed pages'
+      Precreate = False
+      HostedPanelName = 'TPagesPage.Body'
+    end
   end
 end

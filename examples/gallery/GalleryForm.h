@@ -1,17 +1,16 @@
-// TGalleryForm: the gallery's main window, read from GalleryForm.dfm.  A tab
-// control holds one page per family of controls (the registered gallery
-// pages); the status line at the bottom says what the last action did.
+// TGalleryForm: the gallery's main window, read from GalleryForm.dfm.  A
+// page control holds one sheet per family of controls (the registered
+// gallery pages) and the sheets the form file declares itself, such as the
+// one that hosts a panel of another form; the status line at the bottom
+// says what the last action did.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "GalleryPage.h"
 #include "vcl/Forms.h"
 
-class TLabel;
-class TPanel;
-class TTabControl;
+class TKxPageControl;
 
 class TGalleryForm : public TForm, public TGalleryStatus {
   KX_CLASS(TGalleryForm, TForm)
@@ -25,7 +24,7 @@ public:
   void SetStatus(const std::string& Text) override;
   std::string Status() const override;
 
-  int PageCount() const { return static_cast<int>(FContainers.size()); }
+  int PageCount() const;
   // Shows page Index (0-based), as a click on its tab does.
   void ShowPage(int Index);
   // The page whose tab caption is Caption, or -1.
@@ -35,6 +34,5 @@ protected:
   ~TGalleryForm() override = default;
 
 private:
-  TTabControl* Pages() const;
-  std::vector<TPanel*> FContainers;
+  TKxPageControl* Pages() const;
 };

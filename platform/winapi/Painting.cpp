@@ -360,13 +360,14 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
   return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-  return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
-}
+// As InvalidateRect, validating takes in the children under the area when
+// the window lacks WS_CLIPCHILDREN: a child that had its parent paint under
+// it with the style removed validates there and paints no second time.
+BOOL ValidateRect(HWND hwnd, const RECT* rect) { return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE); }
 
 BOOL ValidateRgn(HWND hwnd, HRGN region) {
   if (!region) return ValidateRect(hwnd, nullptr);
-  return RedrawWindow(hwnd, nullptr, region, RDW_VALIDATE | RDW_NOCHILDREN);
+  return RedrawWindow(hwnd, nullptr, region, RDW_VALIDATE);
 }
 
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {

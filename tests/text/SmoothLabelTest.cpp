@@ -26,7 +26,7 @@ public:
   int Attempts = 0;
 
 protected:
-  TBitmap* CreateTileBitmap(int, int) override {
+  TBitmap* TileBuffer(int, int) override {
     ++Attempts;
     throw EOutOfResources("Out of system resources");
   }

@@ -28,6 +28,14 @@ bool Contains(const RECT& R, POINT P) { return P.x >= R.left && P.x < R.right &&
 
 void FillColor(HDC DC, const RECT& R, TColor Color) { FillSolidRect(DC, R, ColorToRGB(Color)); }
 
+// A caption as drawn: "&&" is one "&", a single "&" underlines the
+// accelerator and takes no room.
+SIZE CaptionExtent(HDC DC, const std::string& Text) {
+  RECT R{0, 0, 0, 0};
+  DrawText(DC, Text.c_str(), static_cast<int>(Text.size()), &R, DT_SINGLELINE | DT_CALCRECT);
+  return SIZE{R.right - R.left, R.bottom - R.top};
+}
+
 // A top-down 32-bit bitmap in its own DC, with its pixels at hand.
 class PixelBuffer {
 public:
@@ -368,9 +376,7 @@ SIZE TCustomTabControl::TabSize(HDC DC, int Index, int TextHeight) {
   int Width = FTabWidth;
   if (Width <= 0) {
     const std::string& Text = FItems[Index].Text;
-    SIZE Extent{};
-    GetTextExtentPoint32(DC, Text.c_str(), static_cast<int>(Text.size()), &Extent);
-    Width = Extent.cx + 2 * kPadding;
+    Width = CaptionExtent(DC, Text).cx + 2 * kPadding;
     if (HasImages && GetImageIndex(Index) >= 0) Width += FImages->Width() + kImageGap;
   }
   int Height = FTabHeight;
@@ -1008,8 +1014,7 @@ void TCustomTabControl::PaintTabContent(HDC DC, int Index, RECT R, bool Active, 
   }
   const std::string& Text = FItems[Index].Text;
   HGDIOBJ OldFont = SelectObject(DC, FFont->Handle());
-  SIZE Extent{};
-  GetTextExtentPoint32(DC, Text.c_str(), static_cast<int>(Text.size()), &Extent);
+  const SIZE Extent = CaptionExtent(DC, Text);
   const bool HasImage = FImages && FImages->Count() > 0 && GetImageIndex(Index) >= 0;
   const int ImageWidth = HasImage ? FImages->Width() + kImageGap : 0;
   // Image and caption are centred together.
@@ -1035,7 +1040,7 @@ void TCustomTabControl::PaintTabContent(HDC DC, int Index, RECT R, bool Active, 
   SetTextColor(DC, ColorToRGB(TextColor));
   SetBkMode(DC, TRANSPARENT);
   RECT TextRect{X, R.top, R.right, R.bottom};
-  DrawText(DC, Text.c_str(), static_cast<int>(Text.size()), &TextRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  DrawText(DC, Text.c_str(), static_cast<int>(Text.size()), &TextRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   SelectObject(DC, OldFont);
 }
 

@@ -78,6 +78,13 @@ void TCustomForm::DoDestroy() {
   if (OnDestroy) OnDestroy(this);
 }
 
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  if (Root == this)
+    for (int I = 0; I < ComponentCount(); ++I)
+      if (!Components(I)->HasParent()) Proc(Components(I));
+  TCustomControl::GetChildren(Proc, Root);
+}
+
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove) {
@@ -565,11 +572,4 @@ void TCustomForm::DeclareProperties(TPropertyList& p) {
   p.Event("OnDestroy", &TCustomForm::OnDestroy);
   p.Event("OnHide", &TCustomForm::OnHide);
   p.Event("OnShow", &TCustomForm::OnShow);
-}
-
-void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-  TWinControl::GetChildren(Proc, Root);
-  if (Root != this) return;
-  for (int I = 0; I < ComponentCount(); ++I)
-    if (!Components(I)->HasParent()) Proc(Components(I));
 }

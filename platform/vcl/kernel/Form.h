@@ -53,9 +53,6 @@ public:
   // Reads the form file of the class (registered text or resource), then
   // fires OnCreate.  Create<T> and CreateForm call it.
   void AfterConstruction() override;
-  // Writes the controls, then the components the form owns that have no
-  // parent (timers, image lists, actions), so a form file keeps them.
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   // Reads a form file text into this form (csLoading while it runs, events
   // bound by name, Loaded afterwards).
   void ReadFormText(const std::string& Text);
@@ -124,6 +121,9 @@ public:
   void Dispatch(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The form's own components without a parent (image lists, styles,
+  // actions) first, then its controls.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void BeforeDestruction() override;
   bool GetShowing() const override { return FShowing; }
   bool DoKeyDownPreview(TWMKey& Message) { return DoKeyDown(Message); }

@@ -225,11 +225,35 @@ int DrawTextExA(HDC dcHandle, LPSTR text, int count, LPRECT rect, UINT format,
     if (pos >= source.size()) break;  // a final line break starts no new line
   }
 
-  // Ellipses.
+  // Ellipses.  A wrapped text is cut at the last line the rectangle holds;
+  // only that line gets the end ellipsis.  Word and path ellipses (and the
+  // end ellipsis of unwrapped lines) shorten every line that is too wide.
   const bool ellipsis = (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0;
+  const bool wrapped = (format & DT_WORDBREAK) && !single;
+  std::vector<int> lineLengths;
+  for (const Line& line : lines) lineLengths.push_back(static_cast<int>(line.text.size()));
   bool modified = false;
+  std::size_t cutAfter = lines.size();  // lines from here on are dropped
+  if (ellipsis && wrapped && (format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT) && lineHeight > 0) {
+    const int room = std::max(1, (rect->bottom - rect->top) / lineHeight);
+    if (static_cast<int>(lines.size()) > room) {
+      cutAfter = static_cast<std::size_t>(room);
+      Line& last = lines[cutAfter - 1];
+      static const std::string dots = "...";
+      const int headRoom = std::max(0, layout.maxWidth - widthOf(layout, dots));
+      std::string head = widthOf(layout, last.text) <= headRoom ? last.text : fitPrefix(layout, last.text, headRoom);
+      while (!head.empty() && head.back() == ' ') head.pop_back();
+      if (last.accelerator >= static_cast<int>(head.size())) last.accelerator = -1;
+      last.text = head + dots;
+      lines.resize(cutAfter);
+      modified = true;
+    }
+  }
   if (ellipsis) {
-    for (Line& line : lines) {
+    const bool perLine = !wrapped || (format & (DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS));
+    for (std::size_t i = 0; perLine && i < lines.size(); ++i) {
+      Line& line = lines[i];
+      if (modified && i + 1 == lines.size() && cutAfter < lineLengths.size()) continue;
       const std::string shortened = ellipsise(layout, line.text, layout.maxWidth);
       if (shortened != line.text) {
         modified = true;
@@ -239,9 +263,20 @@ int DrawTextExA(HDC dcHandle, LPSTR text, int count, LPRECT rect, UINT format,
     }
   }
   if (modified && (format & DT_MODIFYSTRING) && text && !lines.empty()) {
-    // The caller's buffer holds count + 4 bytes.
-    const std::string& shown = lines.front().text;
-    const std::size_t n = std::min(shown.size(), static_cast<std::size_t>(count) + 3);
+    // The whole text as shown: the source between the lines kept, each line
+    // as drawn, nothing after a cut.  The caller's buffer holds count + 4
+    // bytes; a character is never split.
+    std::string shown;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::size_t start = static_cast<std::size_t>(lineStarts[i]);
+      if (start > from) shown.append(source, from, start - from);
+      shown += lines[i].text;
+      from = start + static_cast<std::size_t>(lineLengths[i]);
+    }
+    if (cutAfter >= lineLengths.size() && from < source.size()) shown.append(source, from, std::string::npos);
+    std::size_t n = std::min(shown.size(), static_cast<std::size_t>(count) + 3);
+    while (n > 0 && n < shown.size() && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) --n;
     std::memcpy(text, shown.data(), n);
     text[n] = 0;
   }

@@ -158,9 +158,12 @@ ArcGeometry arcGeometry(const HDC__* dc, Box b, int xs, int ys, int xe, int ye) 
   g.box = pixelBox(b);
   g.a0 = screenAngle(g.box, xs, ys);
   g.sweep = sweepOf(dc, g.a0, screenAngle(g.box, xe, ye));
-  const auto pts = ellipseArcPoints(g.box, g.a0, g.sweep);
-  g.start = pts.front();
-  g.end = pts.back();
+  // The first and last of ellipseArcPoints, without the points between.
+  const QPointF c = g.box.center();
+  const double rx = g.box.width() / 2.0, ry = g.box.height() / 2.0;
+  const double a1 = g.a0 + g.sweep;
+  g.start = QPointF(c.x() + rx * std::cos(g.a0), c.y() - ry * std::sin(g.a0));
+  g.end = QPointF(c.x() + rx * std::cos(a1), c.y() - ry * std::sin(a1));
   return g;
 }
 
@@ -172,17 +175,22 @@ std::vector<QPointF> sectorPolygon(const ArcGeometry& g, QPointF apex, QPointF d
   const QPointF c = g.box.center();
   const double w = std::max(g.box.width(), 1.0), h = std::max(g.box.height(), 1.0);
   const double k = 2 + 4 / std::min(w, h);
-  const QRectF big(c.x() - k * w / 2, c.y() - k * h / 2, k * w, k * h);
+  // Chords of at most 30 degrees of the grown ellipse stay outside the
+  // ellipse itself (k cos 15 > 1), so a few points cover the sector.
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(g.sweep) / (std::numbers::pi / 6))));
   std::vector<QPointF> poly{apex + d};
-  for (const QPointF& p : ellipseArcPoints(big, g.a0, g.sweep)) poly.push_back(p + d);
+  for (int i = 0; i <= steps; ++i) {
+    const double a = g.a0 + g.sweep * i / steps;
+    poly.push_back(QPointF(c.x() + k * w / 2 * std::cos(a), c.y() - k * h / 2 * std::sin(a)) + d);
+  }
   return poly;
 }
 
 enum class ArcShape { Pie, Chord };
 
 // The straight edges of a pie (radii to both ends) or chord, end points
-// included.
-QRegion edgePixels(const ArcGeometry& g, ArcShape shape) {
+// included; only the given rows are kept.
+QRegion edgePixels(const ArcGeometry& g, ArcShape shape, RowRange rows = kAllRows) {
   const QPoint centre = g.box.center().toPoint();
   const QPoint start = g.start.toPoint();
   const QPoint end = g.end.toPoint();
@@ -193,6 +201,7 @@ QRegion edgePixels(const ArcGeometry& g, ArcShape shape) {
   } else {
     bresenham(start.x(), start.y(), end.x(), end.y(), edges);
   }
+  std::erase_if(edges, [rows](const QPoint& p) { return p.y() < rows.top || p.y() >= rows.bottom; });
   return pointsRegion(std::move(edges));
 }
 
@@ -211,6 +220,28 @@ QRegion straightEdgeStroke(const ArcGeometry& g, ArcShape shape, int width, RowR
   return polygonRegion(polygons, WINDING, rows);
 }
 
+// The common case of a solid pen one pixel wide, with each region built
+// once: the same pixels as the general path of drawClosedShape.  `box` and
+// the radial points are in surface pixels.
+void drawThinArcShape(HDC__* dc, Box box, const ArcGeometry& g, ArcShape shape, bool full, int xs, int ys, int xe,
+                      int ye) {
+  (void)g;
+  const RowRange rows = drawRows(dc, 5);
+  const QRegion ellipse = regionFromSpans(ellipseSpans(box.l, box.t, box.r, box.b, rows));
+  QRegion all = ellipse;
+  QRegion edges;
+  if (!full) {
+    const ArcGeometry dg = arcGeometry(dc, box, xs, ys, xe, ye);
+    std::vector<QPointF> sector = sectorPolygon(dg, shape == ArcShape::Pie ? dg.box.center() : dg.start, QPointF());
+    if (shape == ArcShape::Chord) sector.push_back(dg.end);
+    edges = edgePixels(dg, shape, rows) & ellipse;
+    all = (ellipse & polygonRegion({sector}, WINDING, rows)) | edges;
+  }
+  const QRegion inside = all - frameOf(all, 1, 1) - edges;
+  paintRegion(dc, inside, brushPaint(dc, dc->state.brush));
+  paintRegion(dc, all - inside, penPaint(dc));
+}
+
 void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcShape shape) {
   if (logical.r - logical.l < 1 || logical.b - logical.t < 1) return;
   const ArcGeometry g = arcGeometry(dc, logical, xs, ys, xe, ye);
@@ -223,6 +254,10 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
   }
   const QPoint d = deviceOffset(dc);
   const bool full = std::abs(g.sweep) >= kTwoPi - 1e-9;
+  if (hasPen(dc) && dc->state.pen->width <= 1 && !styledPen(dc->state.pen)) {
+    drawThinArcShape(dc, offsetBox(logical, d), g, shape, full, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
+    return;
+  }
   // The ellipse cut by the sector (pie) or the chord, plus the straight
   // edges as lines through the pixels, so that the pen outlines them.
   auto spansOf = [&](Box b, RowRange rows) {
@@ -233,7 +268,7 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
     if (shape == ArcShape::Chord) sector.push_back(dg.end);
     const QRegion ellipseRegion = regionFromSpans(ellipse);
     const QRegion cut = (ellipseRegion & polygonRegion({sector}, WINDING, rows)) |
-                        (edgePixels(dg, shape) & ellipseRegion);
+                        (edgePixels(dg, shape, rows) & ellipseRegion);
     Spans out;
     for (const QRect& r : cut) {
       for (int y = r.top(); y <= r.bottom(); ++y) out.push_back(Span{y, r.left(), r.right() + 1});
@@ -246,7 +281,8 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
   auto edgesOf = [&](Box b) {
     if (full) return QRegion();
     const ArcGeometry dg = arcGeometry(dc, b, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
-    return edgePixels(dg, shape) & regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b, drawRows(dc, 4)));
+    const RowRange rows = drawRows(dc, 4);
+    return edgePixels(dg, shape, rows) & regionFromSpans(ellipseSpans(b.l, b.t, b.r, b.b, rows));
   };
   auto wideEdgesOf = [&](int width) {
     if (full) return QRegion();
@@ -288,7 +324,7 @@ void drawArcLine(HDC__* dc, const ArcGeometry& g, Box logical) {
     dg.start += QPointF(d);
     dg.end += QPointF(d);
     ring &= polygonRegion({sectorPolygon(dg, dg.box.center(), QPointF())}, WINDING, rows) |
-            edgePixels(dg, ArcShape::Pie);
+            edgePixels(dg, ArcShape::Pie, rows);
   }
   paintRegion(dc, ring, penPaint(dc));
 }

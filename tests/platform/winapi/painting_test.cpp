@@ -530,3 +530,81 @@ TEST(NonClientPaint, AWindowDCDrawsTheFrameFromTheWindowsCornerAndCanSpareTheCli
   EXPECT_EQ(surfacePixel(top, 22, 22), kGreen) << "the client area was spared";
   EXPECT_EQ(surfacePixel(top, 61, 30), GetSysColor(COLOR_WINDOW)) << "nothing outside the window";
 }
+
+TEST(TransparentChild, PaintingTheGrandparentUnderItLeavesNoPaintPending) {
+  // A transparent child paints its grandparent's background under itself:
+  // the grandparent's clip-children style off, the child's area invalidated
+  // there, the grandparent asked to erase and paint into the child's DC,
+  // the area validated, the style back.  Validating without the style
+  // validates the children under the area too, so nothing paints again.
+  TestWindows t;
+  HWND grand = shownTop(t, "grand", WS_CLIPCHILDREN);
+  HWND panel = t.create("panel", WS_CHILD | WS_VISIBLE, 20, 20, 120, 80, grand);
+  HWND header = t.create("header", WS_CHILD | WS_VISIBLE, 0, 0, 120, 20, panel);
+  t.handle(grand, [](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_PAINT || !w) return std::nullopt;
+    RECT r{0, 0, 1000, 1000};
+    HBRUSH green = CreateSolidBrush(kGreen);
+    FillRect(reinterpret_cast<HDC>(w), &r, green);
+    DeleteObject(green);
+    return 0;
+  });
+  int headerPaints = 0;
+  t.handle(header, [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_PAINT) return std::nullopt;
+    ++headerPaints;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT r;
+    GetClientRect(h, &r);
+    MapWindowPoints(h, grand, reinterpret_cast<POINT*>(&r), 2);
+    const LONG style = GetWindowLong(grand, GWL_STYLE);
+    SetWindowLong(grand, GWL_STYLE, style & ~WS_CLIPCHILDREN);
+    InvalidateRect(grand, &r, TRUE);
+    POINT old;
+    SetWindowOrgEx(dc, r.left, r.top, &old);
+    SendMessage(grand, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessage(grand, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    ValidateRect(grand, &r);
+    SetWindowOrgEx(dc, old.x, old.y, nullptr);
+    SetWindowLong(grand, GWL_STYLE, style);
+    EndPaint(h, &ps);
+    return 0;
+  });
+  // A bounded pump: a header that kept asking for paints would loop.
+  auto pump = [] {
+    MSG msg;
+    int n = 0;
+    while (n < 20 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessage(&msg);
+      ++n;
+    }
+    return n;
+  };
+  pump();
+  headerPaints = 0;
+  InvalidateRect(header, nullptr, TRUE);
+  EXPECT_LT(pump(), 20);
+  EXPECT_EQ(headerPaints, 1);
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(header, &r, FALSE));
+  EXPECT_FALSE(GetUpdateRect(panel, &r, FALSE));
+  EXPECT_FALSE(GetUpdateRect(grand, &r, FALSE));
+  EXPECT_EQ(pump(), 0);
+  EXPECT_EQ(headerPaints, 1) << "the header paints once per invalidation";
+}
+
+TEST(UpdateRegion, ValidatingFollowsTheClipChildrenStyleForChildren) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND child = t.create("child", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
+  PumpMessages();
+  RECT r;
+  InvalidateRect(top, nullptr, FALSE);
+  ValidateRect(top, nullptr);
+  EXPECT_FALSE(GetUpdateRect(child, &r, FALSE)) << "without WS_CLIPCHILDREN children are validated too";
+  SetWindowLong(top, GWL_STYLE, GetWindowLong(top, GWL_STYLE) | WS_CLIPCHILDREN);
+  InvalidateRect(child, nullptr, FALSE);
+  ValidateRect(top, nullptr);
+  EXPECT_TRUE(GetUpdateRect(child, &r, FALSE)) << "WS_CLIPCHILDREN leaves them alone";
+}

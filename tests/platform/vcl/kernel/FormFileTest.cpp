@@ -221,34 +221,32 @@ TEST_F(FormFileTest, ConstraintsAreReadAsASubObject) {
 
 namespace {
 
-// A form owns components that are no controls (a timer, an image list):
-// writing the form keeps them, after its controls, and reading it back
-// makes them again with their properties and the references to them.
-TEST(FormFileComponents, AFormWritesTheComponentsItOwnsBesideItsControls) {
-  TCustomForm* Form = TCustomForm::Create<TForm>(nullptr);
-  Form->SetName("Holder");
-  auto* Pane = new TPanel(Form);
-  Pane->SetName("Pane");
-  Pane->SetParent(Form);
-  auto* Pulse = new TTimer(Form);
-  Pulse->SetName("Pulse");
-  Pulse->SetInterval(250);
-  auto* Icons = new TImageList(Form);
-  Icons->SetName("Icons");
-  const std::string Text = WriteComponentToString(Form);
-  Form->Free();
-  EXPECT_NE(Text.find("object Pulse: TTimer"), std::string::npos) << Text;
-  EXPECT_NE(Text.find("object Icons: TImageList"), std::string::npos) << Text;
-  EXPECT_LT(Text.find("object Pane: TPanel"), Text.find("object Pulse: TTimer")) << Text;
+class TFormWithList : public TForm {
+  KX_CLASS(TFormWithList, TForm)
+public:
+  explicit TFormWithList(TComponent* AOwner) : TForm(AOwner) {}
+};
 
-  TCustomForm* Copy = TCustomForm::Create<TForm>(nullptr);
-  ReadComponentFromString(Text, Copy);
-  auto* ReadPulse = dynamic_cast<TTimer*>(Copy->FindComponent("Pulse"));
-  ASSERT_NE(ReadPulse, nullptr) << Text;
-  EXPECT_EQ(ReadPulse->Interval(), 250u);
-  EXPECT_NE(dynamic_cast<TImageList*>(Copy->FindComponent("Icons")), nullptr);
-  EXPECT_NE(dynamic_cast<TPanel*>(Copy->FindComponent("Pane")), nullptr);
-  Copy->Free();
+TEST(FormFileComponents, ComponentsWithoutAParentAreWrittenAndReadBack) {
+  TCustomForm* Written = TCustomForm::Create<TForm>(nullptr);
+  Written->SetName("FormWithList");
+  auto* List = new TImageList(Written);
+  List->SetName("Pictures");
+  List->SetSize(20, 20);
+  auto* Bar = new TPanel(Written);
+  Bar->SetName("Bar");
+  Bar->SetParent(Written);
+  std::string Text = WriteComponentToString(Written);
+  Written->Free();
+  EXPECT_NE(Text.find("object Pictures: TImageList"), std::string::npos) << Text;
+  EXPECT_LT(Text.find("object Pictures"), Text.find("object Bar")) << "components before controls";
+  Text.replace(Text.find(": TForm"), 7, ": TFormWithList");
+  RegisterFormFile("TFormWithList", Text);
+  TCustomForm* Read = TCustomForm::Create<TFormWithList>(nullptr);
+  auto* ReadList = dynamic_cast<TImageList*>(Read->FindComponent("Pictures"));
+  ASSERT_NE(ReadList, nullptr);
+  EXPECT_EQ(ReadList->Width(), 20);
+  Read->Free();
 }
 
 }  // namespace

@@ -373,6 +373,47 @@ TEST_F(GdiTextTest, EndEllipsisAndModifyString) {
   EXPECT_STREQ(accents, "\xC3\xA9\xC3\xA9...");
 }
 
+TEST_F(GdiTextTest, WrappedTextGetsTheEllipsisOnlyWhereTheRectangleCutsIt) {
+  TextCanvas c(300, 60);
+  const int lineHeight = c.metrics().tmHeight;
+  const int room = c.width("alpha beta");
+  // Three lines wrapped, two shown: only the second ends in dots, and the
+  // whole shown text comes back, the first line with its break space.
+  char buffer[64] = "alpha beta gamma delta epsilon zeta";
+  RECT r{0, 0, room, 2 * lineHeight};
+  DrawText(c.dc, buffer, -1, &r, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  const std::string shown = buffer;
+  ASSERT_EQ(shown.rfind("alpha beta ", 0), 0u) << shown;
+  EXPECT_EQ(shown.find("..."), shown.size() - 3) << shown;
+  EXPECT_EQ(shown.find("..."), shown.rfind("...")) << "one ellipsis, at the cut";
+  EXPECT_NE(shown.find("gamma"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("zeta"), std::string::npos) << shown;
+  EXPECT_LE(c.bounds(kBlack).right, room);
+  EXPECT_LE(c.bounds(kBlack).bottom, 2 * lineHeight);
+  // All lines fit: nothing changes, a long word wider than the line too.
+  char fits[64] = "alpha Incomprehensibilities beta";
+  r = RECT{0, 0, room, 4 * lineHeight};
+  DrawText(c.dc, fits, -1, &r, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_STREQ(fits, "alpha Incomprehensibilities beta");
+  // Explicit breaks are kept in the written text.
+  char lines[64] = "one\r\ntwo\r\nthree\r\nfour";
+  r = RECT{0, 0, 200, 2 * lineHeight};
+  DrawText(c.dc, lines, -1, &r, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_STREQ(lines, "one\r\ntwo...");
+}
+
+TEST_F(GdiTextTest, AModifiedStringNeverOverrunsTheCallersBuffer) {
+  TextCanvas c(300, 60);
+  // count + 4 bytes: the text, three dots and the terminator at most.
+  char buffer[16];
+  std::memset(buffer, '#', sizeof buffer);
+  std::memcpy(buffer, "ab cd ef gh", 11);
+  RECT r{0, 0, c.width("ab"), c.metrics().tmHeight};
+  DrawText(c.dc, buffer, 5, &r, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_LE(std::strlen(buffer), 8u);
+  for (int i = 9; i < 16; ++i) EXPECT_EQ(buffer[i], i < 11 ? "ab cd ef gh"[i] : '#') << i;
+}
+
 TEST_F(GdiTextTest, WordAndPathEllipsis) {
   TextCanvas c(300, 20);
   char words[64] = "alpha beta gamma";
@@ -553,5 +594,81 @@ TEST_F(GdiTextTest, ArbitraryBytesAndFlagsNeverOverrunTheBuffer) {
     EXPECT_TRUE(GetTextExtentExPoint(c.dc, buffer, count, 20, &fit, nullptr, &size));
     EXPECT_GE(fit, 0);
     EXPECT_LE(fit, count);
+  }
+}
+
+// Text drawn strip by strip through clip rectangles (as supersampled tiles
+// draw it) gives exactly the pixels of one unclipped drawing, italic
+// overhangs included: only glyphs that cannot touch the clip are skipped.
+TEST_F(GdiTextTest, TextDrawnInClippedStripsMatchesOneDrawing) {
+  for (BYTE quality : {DEFAULT_QUALITY, ANTIALIASED_QUALITY}) {
+    SCOPED_TRACE(static_cast<int>(quality));
+    TextCanvas whole(300, 60, -40, quality, "DejaVu Sans");
+    TextCanvas strips(300, 60, -40, quality, "DejaVu Sans");
+    for (TextCanvas* c : {&whole, &strips}) {
+      LOGFONTA lf{};
+      GetObject(c->font, sizeof lf, &lf);
+      lf.lfItalic = 1;
+      HFONT italic = CreateFontIndirect(&lf);
+      DeleteObject(SelectObject(c->dc, italic));
+      c->font = italic;
+    }
+    const char* text = "Wavy fjords";
+    RECT r{-7, 5, 300, 60};
+    DrawText(whole.dc, text, -1, &r, DT_SINGLELINE | DT_NOCLIP);
+    for (int x = 0; x < 300; x += 13) {
+      const int saved = SaveDC(strips.dc);
+      IntersectClipRect(strips.dc, x, 0, x + 13, 60);
+      RECT s = r;
+      DrawText(strips.dc, text, -1, &s, DT_SINGLELINE | DT_NOCLIP);
+      RestoreDC(strips.dc, saved);
+    }
+    ASSERT_GT(whole.inked(), 200);
+    int differing = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 300; ++x) differing += whole.raw(x, y) != strips.raw(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+namespace {
+
+// The same text drawn into a top-down and a bottom-up bitmap, row for row
+// as Windows lays them out.
+std::vector<std::uint32_t> TextPixels(bool topDown, BYTE quality, const RECT* clip) {
+  Canvas canvas(120, 40, topDown);
+  LOGFONTA lf{};
+  lf.lfHeight = -15;
+  lf.lfQuality = quality;
+  lf.lfItalic = 1;
+  std::strncpy(lf.lfFaceName, "Tahoma", LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirect(&lf);
+  HGDIOBJ old = SelectObject(canvas.dc, font);
+  SetBkMode(canvas.dc, TRANSPARENT);
+  SetTextColor(canvas.dc, RGB(200, 30, 60));
+  if (clip) IntersectClipRect(canvas.dc, clip->left, clip->top, clip->right, clip->bottom);
+  TextOut(canvas.dc, 3, 5, "Wavy text", 9);
+  TextOut(canvas.dc, 10, 22, "gjpq|", 5);
+  SelectObject(canvas.dc, old);
+  DeleteObject(font);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < canvas.height; ++y)
+    pixels.insert(pixels.end(), canvas.row(y), canvas.row(y) + canvas.width);
+  return pixels;
+}
+
+}  // namespace
+
+TEST(BottomUpText, DrawsTheSamePixelsAsIntoATopDownBitmap) {
+  const RECT clip{20, 8, 90, 30};
+  for (BYTE quality : {BYTE(ANTIALIASED_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
+    for (const RECT* c : {static_cast<const RECT*>(nullptr), &clip}) {
+      const auto topDown = TextPixels(true, quality, c);
+      const auto bottomUp = TextPixels(false, quality, c);
+      int differ = 0;
+      for (std::size_t i = 0; i < topDown.size(); ++i) differ += topDown[i] != bottomUp[i];
+      EXPECT_EQ(differ, 0) << "quality " << int(quality) << (c ? " clipped" : "");
+      EXPECT_NE(std::count(topDown.begin(), topDown.end(), topDown[0]), std::ptrdiff_t(topDown.size()));
+    }
   }
 }
