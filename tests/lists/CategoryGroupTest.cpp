@@ -11,6 +11,7 @@
 #include "lists/KxCategoryGroup.h"
 #include "platform/vcl/VclTestSupport.h"
 #include "vcl/ImgList.h"
+#include "vcl/kernel/Application.h"
 #include "vcl/classes/ActnList.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Filer.h"
@@ -217,6 +218,50 @@ TEST_F(CategoryGroupTest, DisabledOrRefusedClicksDoNothingMore) {
   ASSERT_EQ(Sounds.size(), 1u);
   EXPECT_NE(Sounds[0].find("resource:"), std::string::npos) << Sounds[0];
   EXPECT_NE(Sounds[0].find("1001"), std::string::npos) << Sounds[0];
+  // An action freed while the group shows leaves its categories alone.
+  Act->Free();
+  EXPECT_EQ(Item(G, 0)->GetAction(), nullptr);
+  G->SetPlaySound(false);
+  ClickCategory(G, 0);
+  EXPECT_EQ(Selected(G), (std::vector<int>{0}));
+  EXPECT_EQ(Executed, 1);
+}
+
+TEST_F(CategoryGroupTest, SmoothScrollingShowsEachStep) {
+  TKxCategoryGroup* G = NewGroup(40);
+  G->VertScrollBar()->SetSmooth(true);
+  G->VertScrollBar()->SetPageSteps(4);
+  std::vector<int> Tops;
+  G->OnDrawCategory = [&](TCanvas*, TKxCategoryGroupItem* C, TRect& R, bool&) {
+    if (C->Index() == 8 && (Tops.empty() || Tops.back() != R.top)) Tops.push_back(R.top);
+  };
+  G->Invalidate();
+  Pump();
+  Tops.clear();
+  G->Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
+  Pump();
+  EXPECT_GE(Tops.size(), 4u) << "a picture for every step of the page";
+  ASSERT_FALSE(Tops.empty());
+  EXPECT_EQ(Tops.back(), 160 - G->VertScrollBar()->Position());
+}
+
+TEST_F(CategoryGroupTest, InfoTipsNameTheCategoryUnderTheCursor) {
+  TKxCategoryGroup* G = NewGroup(4);
+  Item(G, 2)->SetCaption("Archive");
+  G->OnInfoTip = [](TObject*, TKxCategoryGroupItem* C, std::string& Tip) { Tip = "Open " + Tip; };
+  THintInfo Info;
+  Info.CursorPos = POINT{50, 45};
+  Info.HintStr = "unchanged";
+  G->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+  EXPECT_EQ(Info.HintStr, "Open Archive");
+  EXPECT_EQ(Info.CursorRect.top, 40);
+  EXPECT_EQ(Info.CursorRect.bottom, 60);
+  EXPECT_EQ(Info.HintMaxWidth, G->ClientWidth());
+  THintInfo Outside;
+  Outside.CursorPos = POINT{50, 170};
+  Outside.HintStr = "unchanged";
+  G->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Outside));
+  EXPECT_EQ(Outside.HintStr, "unchanged") << "no category under the cursor";
 }
 
 TEST_F(CategoryGroupTest, AClickSurvivesAHandlerThatDeletesItsCategory) {
