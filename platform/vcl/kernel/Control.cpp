@@ -9,6 +9,7 @@
 #include "vcl/kernel/WinControl.h"
 #include "vcl/kernel/Form.h"
 #include "vcl/kernel/Application.h"
+#include "vcl/kernel/Screen.h"
 #include "vcl/rtl/Math.h"
 #include "winapi/Windows.h"
 
@@ -1017,6 +1018,7 @@ void ControlDestroyed(TControl* Control) {
   }
   DragControlDestroyed(Control);
   if (Application) Application->ControlDestroyed(Control);
+  if (Screen) Screen->ControlDestroyed(Control);
 }
 
 // --- Published properties ----------------------------------------------------------------

@@ -81,7 +81,10 @@ void TWinControl::BeforeDestruction() {
   if (FHostDockSite) std::erase(FHostDockSite->FDockClients, this);
   for (TControl* Client : FDockClients) Client->FHostDockSite = nullptr;
   FDockClients.clear();
-  if (FParent) RemoveFocus(true);
+  // A form that goes takes the focus out of its whole tree, so neither it
+  // nor the screen keeps pointing at a control freed below (children are
+  // freed without their parent, and cannot do it themselves).
+  RemoveFocus(true);
   if (FHandle) DestroyWindowHandle();
   // Children die with their parent, while the whole parent is still alive.
   while (ControlCount() > 0) {
@@ -497,6 +500,11 @@ void TWinControl::SetZOrderPosition(TControl* Control, int Position) {
   if (auto* Windowed = dynamic_cast<TWinControl*>(Control)) {
     auto it = std::find(FWinControls.begin(), FWinControls.end(), Windowed);
     if (it == FWinControls.end()) return;
+    // Already there: nothing moves and the window hears nothing, as in the
+    // framework (a child that brings itself to front on every move would
+    // otherwise never stop).
+    const int Last = static_cast<int>(FWinControls.size()) - 1;
+    if ((Position < 0 || Position > Last ? Last : Position) == it - FWinControls.begin()) return;
     FWinControls.erase(it);
     const int Count = static_cast<int>(FWinControls.size());
     if (Position < 0 || Position > Count) Position = Count;
@@ -508,6 +516,8 @@ void TWinControl::SetZOrderPosition(TControl* Control, int Position) {
   } else {
     auto it = std::find(FControls.begin(), FControls.end(), Control);
     if (it == FControls.end()) return;
+    const int Last = static_cast<int>(FControls.size()) - 1;
+    if ((Position < 0 || Position > Last ? Last : Position) == it - FControls.begin()) return;
     FControls.erase(it);
     const int Count = static_cast<int>(FControls.size());
     if (Position < 0 || Position > Count) Position = Count;
@@ -670,11 +680,18 @@ void TWinControl::DoAlign(TAlign AAlign, TControl* AControl, RECT& Rect) {
       default: return false;
     }
   };
+  const bool Sided = AAlign == alTop || AAlign == alBottom || AAlign == alLeft || AAlign == alRight;
   std::vector<TControl*> List;
   if (AControl && AControl->FAlign == AAlign && AControl->IsVisibleForLayout()) List.push_back(AControl);
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* Control = Controls(I);
     if (Control == AControl || Control->FAlign != AAlign || !Control->IsVisibleForLayout()) continue;
+    // Only the four sides are ordered; the others keep the child order,
+    // so a container of many unaligned children is laid out in linear time.
+    if (!Sided) {
+      List.push_back(Control);
+      continue;
+    }
     auto Pos = List.begin();
     while (Pos != List.end() && !InsertBefore(Control, *Pos)) ++Pos;
     List.insert(Pos, Control);
@@ -1187,14 +1204,14 @@ void TWinControl::WMCommand(TMessage& Message) { ReflectToChild(Message, reinter
 
 // Owner-draw requests go back to the control that is drawn.
 void TWinControl::WMDrawItem(TMessage& Message) {
-  const auto* Item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+  const DRAWITEMSTRUCT* Item = Message.As<TWMDrawItem>().DrawItemStruct();
   ReflectToChild(Message, Item ? Item->hwndItem : nullptr);
 }
 
 // The measured item names no window, only its identifier among this
 // window's children.
 void TWinControl::WMMeasureItem(TMessage& Message) {
-  const auto* Item = reinterpret_cast<const MEASUREITEMSTRUCT*>(Message.LParam);
+  const MEASUREITEMSTRUCT* Item = Message.As<TWMMeasureItem>().MeasureItemStruct();
   HWND Child = Item && FHandle && Item->CtlID != 0 ? ::GetDlgItem(FHandle, static_cast<int>(Item->CtlID)) : nullptr;
   ReflectToChild(Message, Child);
 }

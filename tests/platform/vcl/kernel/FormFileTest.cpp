@@ -4,6 +4,8 @@
 
 #include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Filer.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
 
 using namespace vcltest;
 
@@ -213,6 +215,38 @@ TEST_F(FormFileTest, ConstraintsAreReadAsASubObject) {
   const std::string Written = WriteComponentToString(Form);
   EXPECT_NE(Written.find("Constraints.MaxWidth = 200"), std::string::npos) << Written;
   EXPECT_EQ(Written.find("Constraints.MaxHeight"), std::string::npos) << Written;
+}
+
+}  // namespace
+
+namespace {
+
+class TFormWithList : public TForm {
+  KX_CLASS(TFormWithList, TForm)
+public:
+  explicit TFormWithList(TComponent* AOwner) : TForm(AOwner) {}
+};
+
+TEST(FormFileComponents, ComponentsWithoutAParentAreWrittenAndReadBack) {
+  TCustomForm* Written = TCustomForm::Create<TForm>(nullptr);
+  Written->SetName("FormWithList");
+  auto* List = new TImageList(Written);
+  List->SetName("Pictures");
+  List->SetSize(20, 20);
+  auto* Bar = new TPanel(Written);
+  Bar->SetName("Bar");
+  Bar->SetParent(Written);
+  std::string Text = WriteComponentToString(Written);
+  Written->Free();
+  EXPECT_NE(Text.find("object Pictures: TImageList"), std::string::npos) << Text;
+  EXPECT_LT(Text.find("object Pictures"), Text.find("object Bar")) << "components before controls";
+  Text.replace(Text.find(": TForm"), 7, ": TFormWithList");
+  RegisterFormFile("TFormWithList", Text);
+  TCustomForm* Read = TCustomForm::Create<TFormWithList>(nullptr);
+  auto* ReadList = dynamic_cast<TImageList*>(Read->FindComponent("Pictures"));
+  ASSERT_NE(ReadList, nullptr);
+  EXPECT_EQ(ReadList->Width(), 20);
+  Read->Free();
 }
 
 }  // namespace

@@ -183,3 +183,39 @@ TEST_F(PaintTest, ParentBackgroundShowsTheParentsBackgroundInTheChild) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the window position changes it hears.
+class TPositionCounter : public TSolidWindow {
+public:
+  using TSolidWindow::TSolidWindow;
+  int PositionChanges = 0;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_WINDOWPOSCHANGED) ++PositionChanges;
+    TSolidWindow::Dispatch(Message);
+  }
+};
+
+TEST_F(PaintTest, BringingTheFrontChildToFrontAgainMovesNothing) {
+  auto* Back = new TPositionCounter(Form);
+  Back->SetParent(Form);
+  auto* Front = new TPositionCounter(Form);
+  Front->SetParent(Form);
+  TSolidGraphic* Top = Graphic(Form, RECT{0, 0, 5, 5}, clRed);
+  ShowForm();
+  Front->PositionChanges = Back->PositionChanges = 0;
+  const int TopPaints = Top->Paints;
+  Front->BringToFront();
+  Back->SendToBack();
+  Top->BringToFront();
+  Pump();
+  EXPECT_EQ(Front->PositionChanges, 0) << "already in front";
+  EXPECT_EQ(Back->PositionChanges, 0) << "already at the back";
+  EXPECT_EQ(Top->Paints, TopPaints) << "a windowless child already on top is not repainted";
+  Back->BringToFront();
+  EXPECT_EQ(Back->PositionChanges, 1);
+  EXPECT_EQ(Form->Controls(Form->ControlCount() - 1), Back);
+}
+
+}  // namespace
