@@ -82,6 +82,9 @@ void TWinControl::BeforeDestruction() {
   for (TControl* Client : FDockClients) Client->FHostDockSite = nullptr;
   FDockClients.clear();
   if (FParent) RemoveFocus(true);
+  // Also when the parent that frees us has let go of us already: the
+  // screen must not keep a control that is gone as its active one.
+  if (Screen && ContainsControl(Screen->ActiveControl())) Screen->SetActive(Screen->ActiveForm(), nullptr);
   if (FHandle) DestroyWindowHandle();
   // Children die with their parent, while the whole parent is still alive.
   while (ControlCount() > 0) {
