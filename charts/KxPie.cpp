@@ -277,12 +277,12 @@ void TKxPieText::DeclareProperties(TPropertyList& p) {
 
 TKxCustomPie::TKxCustomPie(TComponent* AOwner) : TKxGraphicControl(AOwner) {
   FControlStyle.Include(csReplicatable);
-  FValues = new TKxPieValues(this);
-  FPieShadow = new TKxPieShadow(this);
-  FPieText = new TKxPieText(this);
-  FBuffer = new TBitmap();
+  FValues.Reset(new TKxPieValues(this));
+  FPieShadow.Reset(new TKxPieShadow(this));
+  FPieText.Reset(new TKxPieText(this));
+  FBuffer.Reset(new TBitmap());
   if (IsDesigning()) {
-    FDesignValues = new TKxPieValues(nullptr);
+    FDesignValues.Reset(new TKxPieValues(nullptr));
     for (const char* Caption : {"Tables", "Monitors", "Cars"}) {
       TKxPieValue* V = FDesignValues->Add();
       V->SetValue(RandomRange(10, 50));
@@ -292,15 +292,12 @@ TKxCustomPie::TKxCustomPie(TComponent* AOwner) : TKxGraphicControl(AOwner) {
   SetBounds(Left(), Top(), 160, 160);
 }
 
+// The sections go first, while the pie is whole: their removal reaches it.
 TKxCustomPie::~TKxCustomPie() {
   FHotSection = nullptr;
   FreeHitRegions();
-  FValues->Free();
-  if (FDesignValues) FDesignValues->Free();
-  FPieShadow->Free();
-  FPieText->Free();
-  FBuffer->Free();
-  if (FTile) FTile->Free();
+  FValues.Reset();
+  FDesignValues.Reset();
 }
 
 void TKxCustomPie::Loaded() {
@@ -375,8 +372,8 @@ void TKxCustomPie::SetPieLegendPosition(TKxPieLegendPosition Value) {
 }
 
 TKxPieValues* TKxCustomPie::GetDrawingValues() const {
-  if (IsDesigning() && FDesignValues && FValues->Count() == 0) return FDesignValues;
-  return FValues;
+  if (IsDesigning() && FDesignValues && FValues->Count() == 0) return FDesignValues.Get();
+  return FValues.Get();
 }
 
 // ---- TKxCustomPie: rendering -------------------------------------------------

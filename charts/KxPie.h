@@ -17,6 +17,7 @@
 
 #include "foundation/KxColorUtils.h"
 #include "foundation/KxCommon.h"
+#include "vcl/classes/Ownership.h"
 #include "vcl/graphics/Bitmap.h"
 
 class TKxCustomPie;
@@ -288,7 +289,7 @@ public:
   HRGN PieRegion() const { return FPieRegion; }
   TKxPieValue* HotSection() const { return FHotSection; }
   TBitmap* Buffer() const { return FBuffer; }
-  TKxPieValues* DesignValues() const { return FDesignValues; }
+  TKxPieValues* DesignValues() const { return FDesignValues.Get(); }
 
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
@@ -346,11 +347,11 @@ private:
   void DrawSection(TCanvas* Canvas, TKxPieValues* V, int I, bool RegionOnly, HRGN& Region);
   void RenderTile(TCanvas* Canvas, int X, int Y, int W, int H, int Factor);
 
-  TKxPieValues* FValues = nullptr;
-  TKxPieValues* FDesignValues = nullptr;
-  TBitmap* FBuffer = nullptr;
+  TOwned<TKxPieValues> FValues;
+  TOwned<TKxPieValues> FDesignValues;
+  TOwned<TBitmap> FBuffer;
   // The supersampled tile, kept between renders.
-  TBitmap* FTile = nullptr;
+  TOwned<TBitmap> FTile;
   TRect FPieRect{};
   double FRadius = 0;
   TAngle FPieZAngle = 90;
@@ -362,13 +363,13 @@ private:
   double FTotal = 0;
   std::uint8_t FScale = 1;
   bool FLegendVisible = true;
-  TKxPieShadow* FPieShadow = nullptr;
+  TOwned<TKxPieShadow> FPieShadow;
   bool FShowLegend = false;
   std::uint16_t FPieBorderOffset = 0;
   std::uint8_t FPieLineWidth = 1;
   TAngle FPieStartAngle = 0;
   TEdgeColorType FPieEdgeColor = SurfaceColor;
-  TKxPieText* FPieText = nullptr;
+  TOwned<TKxPieText> FPieText;
   TKxPieLegendPosition FPieLegendPosition = lpLeft;
   TKxSmoothingMode FQuality = smNoSmoothing;
   HRGN FPieRegion = nullptr;

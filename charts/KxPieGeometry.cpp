@@ -437,40 +437,36 @@ void TKxCustomPie::DrawPieShadow(TCanvas* Canvas) {
   TRect S = FPieRect;
   OffsetRect(&S, Px(std::cos(A) * Distance * FScale), Px(std::sin(A) * Distance * FScale + FDepth));
   // Only the part of the shadow on the surface is blended (a tile sees a
-  // band of it).
+  // band of it), straight onto the surface clipped to the ellipse; the
+  // colour comes from one pixel stretched over it.
   TRect Area = Canvas->ClipRect();
   TRect Part{};
   if (!IntersectRect(&Part, &S, &Area)) return;
-  const int W = Part.right - Part.left, H = Part.bottom - Part.top;
   TBitmap* Fill = new TBitmap();
-  TBitmap* Under = new TBitmap();
+  HDC DC = Canvas->Handle();
+  const int Saved = SaveDC(DC);
   HRGN Clip = nullptr;
   try {
     Fill->SetPixelFormat(pf32bit);
     Fill->Canvas()->Brush()->SetColor(FPieShadow->Color());
-    Fill->SetSize(W, H);
-    Fill->Canvas()->FillRect(TRect{0, 0, W, H});
-    Under->SetPixelFormat(pf32bit);
-    Under->SetSize(W, H);
-    HDC U = Under->Canvas()->Handle();
-    BitBlt(U, 0, 0, W, H, Canvas->Handle(), Part.left, Part.top, SRCCOPY);
-    Clip = CreateEllipticRgn(S.left - Part.left, S.top - Part.top, S.right - Part.left, S.bottom - Part.top);
-    SelectClipRgn(U, Clip);
+    Fill->SetSize(1, 1);
+    Fill->Canvas()->SetPixels(0, 0, FPieShadow->Color());
+    Clip = CreateEllipticRgn(S.left, S.top, S.right, S.bottom);
+    ExtSelectClipRgn(DC, Clip, RGN_AND);
     BLENDFUNCTION Blend{};
     Blend.BlendOp = AC_SRC_OVER;
     Blend.SourceConstantAlpha = FPieShadow->Alpha();
-    AlphaBlend(U, 0, 0, W, H, Fill->Canvas()->Handle(), 0, 0, W, H, Blend);
-    SelectClipRgn(U, nullptr);
-    BitBlt(Canvas->Handle(), Part.left, Part.top, W, H, U, 0, 0, SRCCOPY);
+    AlphaBlend(DC, Part.left, Part.top, Part.right - Part.left, Part.bottom - Part.top, Fill->Canvas()->Handle(), 0,
+               0, 1, 1, Blend);
   } catch (...) {
+    RestoreDC(DC, Saved);
     if (Clip) DeleteObject(Clip);
     Fill->Free();
-    Under->Free();
     throw;
   }
+  RestoreDC(DC, Saved);
   DeleteObject(Clip);
   Fill->Free();
-  Under->Free();
 }
 
 // ---- Supersampling ----------------------------------------------------------------
@@ -486,7 +482,7 @@ void TKxCustomPie::RenderPie(TCanvas* Canvas) {
   }
   const int W = Width(), H = Height();
   const TKxPieTileGrid Grid = KxPieTileGrid(W, H, F);
-  if (!FTile) FTile = new TBitmap();
+  if (!FTile) FTile.Reset(new TBitmap());
   FTile->SetPixelFormat(pf32bit);
   if (FTile->Width() != F * Grid.TileWidth || FTile->Height() != F * Grid.TileHeight)
     FTile->SetSize(F * Grid.TileWidth, F * Grid.TileHeight);

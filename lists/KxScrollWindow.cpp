@@ -353,15 +353,11 @@ void TKxControlScrollBar::ScrollMessage(TWMScroll& Msg) {
 
 // ---- TKxScrollingWinControl ------------------------------------------------
 
-TKxScrollingWinControl::TKxScrollingWinControl(TComponent* AOwner) : TKxWinControl(AOwner) {
-  FHorzScrollBar = new TKxControlScrollBar(this, sbHorizontal);
-  FVertScrollBar = new TKxControlScrollBar(this, sbVertical);
+TKxScrollingWinControl::TKxScrollingWinControl(TComponent* AOwner)
+    : TKxWinControl(AOwner),
+      FHorzScrollBar(new TKxControlScrollBar(this, sbHorizontal)),
+      FVertScrollBar(new TKxControlScrollBar(this, sbVertical)) {
   FControlStyle.Include(csNeedsBorderPaint);
-}
-
-TKxScrollingWinControl::~TKxScrollingWinControl() {
-  FHorzScrollBar->Free();
-  FVertScrollBar->Free();
 }
 
 void TKxScrollingWinControl::DeclareProperties(TPropertyList& p) {
@@ -450,7 +446,7 @@ void TKxScrollingWinControl::ScaleScrollBars(int M, int D) {
     FHorzScrollBar->SetPosition(0);
     FVertScrollBar->SetPosition(0);
     if (!FAutoScroll) {
-      for (TKxControlScrollBar* Bar : {FHorzScrollBar, FVertScrollBar})
+      for (TKxControlScrollBar* Bar : {FHorzScrollBar.Get(), FVertScrollBar.Get()})
         if (Bar->RangeScaled()) Bar->DoSetRange(MulDiv(Bar->Range(), M, D));
     }
   }
@@ -473,20 +469,41 @@ void TKxScrollingWinControl::MoveChild(TControl* Control, int DeltaX, int DeltaY
 }
 
 void TKxScrollingWinControl::ScrollContents(int DeltaX, int DeltaY) {
-  bool WindowScrolled = false;
-  if (UseScrollWindow) {
-    if (HandleAllocated() && IsWindowVisible(Handle())) {
-      const RECT Client = GetClientRect();
-      ::ScrollWindow(Handle(), DeltaX, DeltaY, nullptr, &Client);
-      WindowScrolled = true;
-    }
-  } else if (HandleAllocated()) {
-    // Nothing moves the pixels: what moved must be painted again.
-    const RECT Client = GetClientRect();
-    ::InvalidateRect(Handle(), &Client, !FControlStyle.Contains(csOpaque));
+  // One layout at the end, not one per child that moves.
+  DisableAlign();
+  try {
+    MoveContents(DeltaX, DeltaY);
+  } catch (...) {
+    EnableAlign();
+    throw;
   }
-  for (int I = 0; I < ControlCount(); ++I) MoveChild(Controls(I), DeltaX, DeltaY, WindowScrolled);
-  Realign();
+  FControlState.Include(csAlignmentNeeded);
+  EnableAlign();
+}
+
+void TKxScrollingWinControl::MoveContents(int DeltaX, int DeltaY) {
+  const bool Shown = HandleAllocated() && IsWindowVisible(Handle());
+  const RECT Client = GetClientRect();
+  if (!UseScrollWindow || !Shown) {
+    // Nothing moves the pixels: what moved must be painted again.
+    if (Shown) ::InvalidateRect(Handle(), &Client, !FControlStyle.Contains(csOpaque));
+    for (int I = 0; I < ControlCount(); ++I) MoveChild(Controls(I), DeltaX, DeltaY, false);
+    return;
+  }
+  ::ScrollWindow(Handle(), DeltaX, DeltaY, nullptr, &Client);
+  // The windowless children's pixels moved with the window's: their moves
+  // need no painting, only the strip the scroll uncovered does.
+  HRGN Uncovered = ::CreateRectRgn(0, 0, 0, 0);
+  ::GetUpdateRgn(Handle(), Uncovered, FALSE);
+  try {
+    for (int I = 0; I < ControlCount(); ++I) MoveChild(Controls(I), DeltaX, DeltaY, true);
+  } catch (...) {
+    ::DeleteObject(Uncovered);
+    throw;
+  }
+  ::ValidateRect(Handle(), nullptr);
+  ::InvalidateRgn(Handle(), Uncovered, TRUE);
+  ::DeleteObject(Uncovered);
 }
 
 void TKxScrollingWinControl::NotifyDesigner() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "foundation/KxCommon.h"
+#include "vcl/classes/Ownership.h"
 #include "vcl/kernel/Form.h"
 
 class TKxScrollingWinControl;
@@ -203,7 +204,7 @@ public:
   void Dispatch(TMessage& Message) override;
 
 protected:
-  ~TKxScrollingWinControl() override;
+  ~TKxScrollingWinControl() override = default;
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
@@ -228,11 +229,12 @@ private:
   friend class TKxControlScrollBar;
   // Moves the contents by a position change (dx, dy) and realigns.
   void ScrollContents(int DeltaX, int DeltaY);
+  void MoveContents(int DeltaX, int DeltaY);
   void MoveChild(TControl* Control, int DeltaX, int DeltaY, bool WindowScrolled);
   void NotifyDesigner();
 
-  TKxControlScrollBar* FHorzScrollBar;
-  TKxControlScrollBar* FVertScrollBar;
+  TOwned<TKxControlScrollBar> FHorzScrollBar;
+  TOwned<TKxControlScrollBar> FVertScrollBar;
   bool FAutoScroll = true;
   int FAutoRangeLock = 0;
   bool FInScrollBarUpdate = false;

@@ -304,6 +304,8 @@ private:
   TRect LinkProbe(int X, int Y) const;
   TLink* LinkAt(int X, int Y) const;
   UINT PrefixFlag() const;
+  // The extent DrawText gives one line of Text in the canvas's font.
+  SIZE MeasureText(TCanvas* ACanvas, const std::string& Text);
   TFontStyles PieceStyle(TKxHtmlTagSet TagSet, bool WithUnderline, int Pos) const;
   bool InClickedLink(int Pos) const;
   TColor PieceColor(TKxHtmlTagSet TagSet, int Pos, unsigned Flags);
@@ -318,7 +320,7 @@ private:
   // Draws the pieces that meet Area (in ACanvas coordinates), each moved by
   // (DX, DY).
   void DrawPieces(TCanvas* ACanvas, const std::vector<TKxPlacedPiece>& Pieces, int DX, int DY, const TRect& Area,
-                  unsigned Flags);
+                  unsigned Flags, bool Merge);
 
   std::string FPreparedCaption;
   std::vector<std::uint8_t> FTagSets;
@@ -353,6 +355,8 @@ private:
   // While ReDraw runs the framework's painting, its measuring step reads the
   // current layout instead of laying out (and forgetting the links) again.
   bool FRedrawing = false;
+  // The word DoGetHtmlWord measured last was one run of one style.
+  bool FLastWordOneStyle = false;
   std::unique_ptr<TKxLabelLayoutCache> FCache;
 };
 

@@ -22,6 +22,7 @@ struct TKxPlacedPiece {
   int Pos = 0;
   TKxHtmlTagSet TagSet;
   int X = 0, Y = 0, Width = 0, Height = 0;
+  bool Suffixed = false;  // Text ends with the no-break space
 };
 
 // The pieces of the last calculate pass and what they depend on.  A drawing

@@ -139,7 +139,9 @@ private:
   void MeasureWord() {
     ++WordsOnLine;
     TRect Word{0, 0, 0, 0};
+    WordStart = P;
     WordEnd = L.DoGetHtmlWord(C, Plain, P, Word, Flags);
+    WordOneStyle = L.FLastWordOneStyle;
     WordWidth = Word.right;
     WordHeight = Word.bottom;
     LineWidth += WordWidth;
@@ -158,7 +160,9 @@ private:
 
   void Emit() {
     C->Font()->SetStyle(L.PieceStyle(PieceTags, false, PieceStart));
-    double PieceWidth = L.GetTextWidth(C, Piece, true);
+    // A piece that is a whole word of one style was measured with the word.
+    const bool WholeWord = WordOneStyle && PieceStart == WordStart && P == WordEnd;
+    double PieceWidth = WholeWord ? WordWidth : L.GetTextWidth(C, Piece, true);
     bool Fit = Fits(LineWidth);
     if (!Fit && Piece.back() == ' ') {
       std::string Trimmed = Piece;
@@ -220,7 +224,10 @@ private:
     Placed.Text = Piece;
     // A no-break space after the piece closes the gap to a following piece
     // of the same style (underlines run on); it is drawn, never counted.
-    if (P + 1 <= static_cast<int>(Plain.size()) && L.TagSetAt(P + 1) == PieceTags) Placed.Text += kNoBreakSpace;
+    if (P + 1 <= static_cast<int>(Plain.size()) && L.TagSetAt(P + 1) == PieceTags) {
+      Placed.Text += kNoBreakSpace;
+      Placed.Suffixed = true;
+    }
     Placed.Pos = PieceStart;
     Placed.TagSet = PieceTags;
     Placed.X = static_cast<int>(X);
@@ -254,7 +261,8 @@ private:
   double X = 0, Y = 0, LineStartX = 0;
   double LineHeight = 0, LineWidth = 0, DrawnWidth = 0;
   double ShadowAbs = 0;
-  int WordsOnLine = 0, WordEnd = 0, P = 1;
+  int WordsOnLine = 0, WordStart = 0, WordEnd = 0, P = 1;
+  bool WordOneStyle = false;
   double WordWidth = 0, WordHeight = 0;
   std::string Piece;
   bool PieceStarted = false;
@@ -327,6 +335,7 @@ int TKxCustomLabel::DoGetHtmlWord(TCanvas* ACanvas, const std::string& Text, int
   const int Length = static_cast<int>(Text.size());
   R.right = R.left;
   R.bottom = R.top;
+  FLastWordOneStyle = false;
   if (Start < 1 || Start > Length) return Start - 1;
   int Last = Start;
   bool SeenText = false;
@@ -342,9 +351,10 @@ int TKxCustomLabel::DoGetHtmlWord(TCanvas* ACanvas, const std::string& Text, int
   TFontStyles RunStyle = PieceStyle(TagSetAt(Start), false, Start);
   auto MeasureRun = [&](int End) {
     ACanvas->Font()->SetStyle(RunStyle);
-    const std::string Run = Text.substr(static_cast<std::size_t>(RunStart - 1), static_cast<std::size_t>(End - RunStart));
-    Width += GetTextWidth(ACanvas, Run, true);
-    Height = std::max(Height, GetTextHeight(ACanvas, Run, true));
+    const SIZE Size =
+        MeasureText(ACanvas, Text.substr(static_cast<std::size_t>(RunStart - 1), static_cast<std::size_t>(End - RunStart)));
+    Width += Size.cx;
+    Height = std::max(Height, static_cast<int>(Size.cy));
   };
   for (int Q = Start + 1; Q <= Last; ++Q) {
     const TFontStyles Style = PieceStyle(TagSetAt(Q), false, Q);
@@ -354,6 +364,7 @@ int TKxCustomLabel::DoGetHtmlWord(TCanvas* ACanvas, const std::string& Text, int
     RunStyle = Style;
   }
   MeasureRun(Last + 1);
+  FLastWordOneStyle = RunStart == Start;
   R.right = R.left + Width;
   R.bottom = R.top + Height;
   return Last;
@@ -374,20 +385,25 @@ void TKxCustomLabel::DoDrawHtmlWord(TCanvas* ACanvas, const std::string& Word, i
   ::DrawText(ACanvas->Handle(), Shown.c_str(), static_cast<int>(Shown.size()), &R, DT_NOCLIP | PrefixFlag());
 }
 
-namespace {
-SIZE DrawTextExtent(TCanvas* ACanvas, const std::string& Text, UINT PrefixFlag) {
-  RECT R{0, 0, 0, 0};
-  ::DrawText(ACanvas->Handle(), Text.c_str(), static_cast<int>(Text.size()), &R, DT_CALCRECT | PrefixFlag);
-  return SIZE{R.right, R.bottom};
+SIZE TKxCustomLabel::MeasureText(TCanvas* ACanvas, const std::string& Text) {
+  // DrawText measures one line as the extent of the text without its
+  // prefixes: the extent is asked directly unless a prefix is there to strip.
+  if (ShowAccelChar() && Text.find('&') != std::string::npos) {
+    RECT R{0, 0, 0, 0};
+    ::DrawText(ACanvas->Handle(), Text.c_str(), static_cast<int>(Text.size()), &R, DT_CALCRECT | PrefixFlag());
+    return SIZE{R.right, R.bottom};
+  }
+  SIZE Size{0, 0};
+  GetTextExtentPoint32A(ACanvas->Handle(), Text.c_str(), static_cast<int>(Text.size()), &Size);
+  return Size;
 }
-}  // namespace
 
 int TKxCustomLabel::GetTextWidth(TCanvas* ACanvas, const std::string& Text, bool UseDrawText) {
-  return UseDrawText ? DrawTextExtent(ACanvas, Text, PrefixFlag()).cx : ACanvas->TextWidth(Text);
+  return UseDrawText ? MeasureText(ACanvas, Text).cx : ACanvas->TextWidth(Text);
 }
 
 int TKxCustomLabel::GetTextHeight(TCanvas* ACanvas, const std::string& Text, bool UseDrawText) {
-  return UseDrawText ? DrawTextExtent(ACanvas, Text, PrefixFlag()).cy : ACanvas->TextHeight(Text);
+  return UseDrawText ? MeasureText(ACanvas, Text).cy : ACanvas->TextHeight(Text);
 }
 
 void TKxCustomLabel::SetFontAntialias(TFont* Font, bool Antialias) {
@@ -427,17 +443,58 @@ const std::vector<TKxPlacedPiece>& TKxCustomLabel::PiecesFor(TCanvas* ACanvas, c
 }
 
 void TKxCustomLabel::DrawPieces(TCanvas* ACanvas, const std::vector<TKxPlacedPiece>& Pieces, int DX, int DY,
-                                const TRect& Area, unsigned Flags) {
-  for (const TKxPlacedPiece& Piece : Pieces) {
+                                const TRect& Area, unsigned Flags, bool Merge) {
+  // Neighbours on a line that draw alike are drawn as one run: glyph
+  // advances add up, so the run puts every character where the pieces would.
+  // Tiles draw piece by piece instead: a long run would be drawn whole into
+  // every tile it crosses.
+  TKxPlacedPiece Run;
+  bool HaveRun = false;
+  TFontStyles RunStyle;
+  TColor RunColor = clNone;
+  auto Flush = [&] {
+    if (!HaveRun) return;
+    ++KxLabelRenderCounters().PiecesDrawn;
+    DoDrawHtmlWord(ACanvas, Run.Text, Run.Pos, Run.X + DX, Run.Y + DY, Run.TagSet, Flags);
+    HaveRun = false;
+  };
+  // Pieces come line by line, top down: only those from just above the
+  // area to just below it can meet it.
+  int Tallest = 0;
+  for (const TKxPlacedPiece& Piece : Pieces) Tallest = std::max(Tallest, Piece.Height);
+  const int Reach = Tallest + Tallest / 2 + 2;
+  const auto First = std::lower_bound(Pieces.begin(), Pieces.end(), Area.top - DY - Reach,
+                                      [](const TKxPlacedPiece& Piece, int Y) { return Piece.Y < Y; });
+  for (auto It = First; It != Pieces.end(); ++It) {
+    const TKxPlacedPiece& Piece = *It;
+    if (Piece.Y + DY - Reach > Area.bottom) break;
     // Italic overhang and antialiasing may reach a little past the box.
     const int Margin = Piece.Height / 2 + 2;
     const TRect Box = Rect(Piece.X + DX - Margin, Piece.Y + DY - Margin, Piece.X + DX + Piece.Width + Margin,
                            Piece.Y + DY + Piece.Height + Margin);
     RECT Common{};
-    if (!::IntersectRect(&Common, &Box, &Area)) continue;
-    ++KxLabelRenderCounters().PiecesDrawn;
-    DoDrawHtmlWord(ACanvas, Piece.Text, Piece.Pos, Piece.X + DX, Piece.Y + DY, Piece.TagSet, Flags);
+    if (!::IntersectRect(&Common, &Box, &Area)) {
+      Flush();
+      continue;
+    }
+    const TKxHtmlTagSet Stored = TagSetAt(Piece.Pos);
+    const TFontStyles Style = PieceStyle(Stored, true, Piece.Pos);
+    const TColor Color = Enabled() ? PieceColor(Stored, Piece.Pos, Flags) : clNone;
+    if (Merge && HaveRun && Piece.Y == Run.Y && Piece.X == Run.X + Run.Width && Style == RunStyle && Color == RunColor &&
+        Piece.Height == Run.Height) {
+      if (Run.Suffixed) Run.Text.resize(Run.Text.size() - kNoBreakSpace.size());
+      Run.Text += Piece.Text;
+      Run.Width += Piece.Width;
+      Run.Suffixed = Piece.Suffixed;
+      continue;
+    }
+    Flush();
+    Run = Piece;
+    RunStyle = Style;
+    RunColor = Color;
+    HaveRun = true;
   }
+  Flush();
 }
 
 void TKxCustomLabel::RenderText(const std::string& Text, TRect& R, int Flags) {
@@ -451,7 +508,7 @@ void TKxCustomLabel::RenderDirect(const std::string& Text, TRect& R, int Flags) 
   if (IsDestroying() || !Parent() || !C->HandleAllocated() || Text.empty()) return;
   std::vector<TKxPlacedPiece> Scratch;
   const auto& Pieces = PiecesFor(C, Text, R.right - R.left, 1, static_cast<unsigned>(Flags), Scratch);
-  DrawPieces(C, Pieces, R.left, R.top, C->ClipRect(), static_cast<unsigned>(Flags));
+  DrawPieces(C, Pieces, R.left, R.top, C->ClipRect(), static_cast<unsigned>(Flags), true);
 }
 
 namespace {
@@ -514,7 +571,7 @@ bool TKxCustomLabel::RenderSupersampled(const std::string& Text, const TRect& R,
       // The background under the tile, enlarged: the text is smoothed
       // against what is really there.
       StretchBlt(TileDC, 0, 0, F * TW, F * TH, LabelDC, R.left + Tx, R.top + Ty, TW, TH, SRCCOPY);
-      DrawPieces(BC, Pieces, -F * Tx, -F * Ty, Rect(0, 0, F * TW, F * TH), static_cast<unsigned>(Flags));
+      DrawPieces(BC, Pieces, -F * Tx, -F * Ty, Rect(0, 0, F * TW, F * TH), static_cast<unsigned>(Flags), false);
       BC->Handle();  // brings the pixels up to date before they are read
       const TRect Dest = Rect(0, 0, TW, TH);
       if (F == 4) KxResample4x32MMX(Row0, Stride, Dest, Row0, Stride, 0, 0);

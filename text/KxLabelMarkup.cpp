@@ -29,6 +29,7 @@ std::size_t SkipSpaces(const std::string& Text, std::size_t Pos) {
 // Replaces every "<br><br>" (any case) by "<br>", code 1, "<br>" in one
 // left-to-right sweep; false when there was none.
 bool SeparateBreakPairs(std::string& Text) {
+  if (Text.find("><") == std::string::npos) return false;  // no two tags in a row at all
   static const std::string kSeparated = std::string("<br>") + '\x01' + "<br>";
   std::string Out;
   bool Changed = false;

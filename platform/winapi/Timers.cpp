@@ -12,6 +12,8 @@ namespace {
 
 constexpr UINT kMinimumInterval = 10;
 constexpr UINT kMaximumInterval = 0x7FFFFFFF;
+// As the system's quota of user objects: past it SetTimer fails.
+constexpr std::size_t kMaximumTimers = 10000;
 
 struct Timer {
   HWND hwnd = nullptr;
@@ -86,7 +88,12 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   elapse = std::clamp(elapse, kMinimumInterval, kMaximumInterval);
   if (!hwnd && (id == 0 || !findTimer(nullptr, id))) id = g_nextThreadTimerId++;
   const std::uint64_t due = ClockNow() + elapse;
-  if (Timer* t = findTimer(hwnd, id)) {
+  Timer* existing = hwnd || id ? findTimer(hwnd, id) : nullptr;
+  if (!existing && timers().size() >= kMaximumTimers) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return 0;
+  }
+  if (Timer* t = existing) {
     t->interval = elapse;
     t->proc = proc;
     t->due = due;

@@ -8,6 +8,7 @@
 #include "vcl/rtl/Streams.h"
 #include "vcl/rtl/SysUtils.h"
 #include "winapi/base/Resources.h"
+#include "winapi/base/WinError.h"
 #include "winapi/gdi/Gdi.h"
 
 // The canvas of a bitmap: a memory DC with the bitmap selected, kept until
@@ -88,6 +89,13 @@ TPixelFormat FormatOf(const TBmpImage& image) {
 
 int Stride24(int width) { return ((width * 24 + 31) / 32) * 4; }
 
+// A bitmap the system could not make: EOutOfMemory when its pixels could
+// not be had, else the framework's EOutOfResources.
+[[noreturn]] void BitmapCreationError() {
+  if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) OutOfMemoryError();
+  throw EOutOfResources("Out of system resources");
+}
+
 HBITMAP CreateDib(int width, int height, std::uint8_t** bits) {
   BITMAPINFO info{};
   info.bmiHeader.biWidth = width;
@@ -95,7 +103,7 @@ HBITMAP CreateDib(int width, int height, std::uint8_t** bits) {
   info.bmiHeader.biBitCount = 32;
   void* memory = nullptr;
   HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-  if (!dib || !memory) throw EOutOfResources("Out of system resources");
+  if (!dib || !memory) BitmapCreationError();
   *bits = static_cast<std::uint8_t*>(memory);
   return dib;
 }
@@ -316,7 +324,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   if (AWidth > 0 && AHeight > 0) {
     void* memory = nullptr;
     dib = CreateFilledDIBSection(AWidth, AHeight, fill, &memory);
-    if (!dib || !memory) throw EOutOfResources("Out of system resources");
+    if (!dib || !memory) BitmapCreationError();
     bits = static_cast<std::uint8_t*>(memory);
   }
   const bool fromDormant = isDormant_;

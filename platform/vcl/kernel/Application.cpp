@@ -1,8 +1,11 @@
 #include "vcl/kernel/Application.h"
 
 #include <cstdio>
+#include <new>
 
 #include "vcl/kernel/ControlCanvas.h"
+#include "vcl/rtl/SysConst.h"
+#include "vcl/rtl/SysUtils.h"
 #include "vcl/kernel/Screen.h"
 #include "winapi/Windows.h"
 
@@ -202,6 +205,11 @@ void TApplication::HandleException(TObject* Sender) {
   if (!Current) return;
   try {
     std::rethrow_exception(Current);
+  } catch (const std::bad_alloc&) {
+    // A failed allocation reaches the handlers as the framework's own error.
+    const EOutOfMemory OutOfMemory(SOutOfMemory);
+    if (OnException) OnException(Sender, OutOfMemory);
+    else ShowException(OutOfMemory);
   } catch (const std::exception& E) {
     if (OnException) OnException(Sender, E);
     else ShowException(E);

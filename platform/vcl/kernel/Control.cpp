@@ -887,11 +887,25 @@ void TControl::Dock(TWinControl* NewDockSite, const RECT& ARect) {
     TControlState& State;
     ~DockingFlag() { State.Exclude(csDocking); }
   } Flag{FControlState};
-  if (NewDockSite) {
-    NewDockSite->DoAddDockClient(this, ARect);
-  } else {
-    RECT R = ARect;
-    DoDock(nullptr, R);
+  try {
+    if (NewDockSite) {
+      NewDockSite->DoAddDockClient(this, ARect);
+    } else {
+      RECT R = ARect;
+      DoDock(nullptr, R);
+    }
+  } catch (...) {
+    // The lists must tell where the control really is: a site that took it
+    // before the failure keeps it, one that did not forgets it.
+    const bool Moved = NewDockSite && NewDockSite->ContainsControl(this);
+    if (!Moved) {
+      if (NewDockSite && NewDockSite != OldSite) std::erase(NewDockSite->FDockClients, this);
+      if (OldSite && OldSite != NewDockSite) OldSite->FDockClients.push_back(this);
+      throw;
+    }
+    FHostDockSite = NewDockSite;
+    if (OldSite && OldSite != NewDockSite) OldSite->DoRemoveDockClient(this);
+    throw;
   }
   FHostDockSite = NewDockSite;
   // Only now that the control has left may the old site tidy up (a page

@@ -7,6 +7,7 @@
 // Message.As<TWMMouse>() and may still pass the message on unchanged.
 #pragma once
 
+#include "winapi/Messages.h"
 #include "winapi/base/WinTypes.h"
 
 class TControl;
@@ -203,6 +204,19 @@ struct TWMSetFocus : TMessage {
   HWND FocusedWnd() const { return reinterpret_cast<HWND>(WParam); }
 };
 using TWMKillFocus = TWMSetFocus;
+
+// WM_DRAWITEM / CN_DRAWITEM: the control's identifier in WParam (0 for a
+// menu), what to draw and where in LParam.
+struct TWMDrawItem : TMessage {
+  UINT Ctl() const { return static_cast<UINT>(WParam); }
+  DRAWITEMSTRUCT* DrawItemStruct() const { return reinterpret_cast<DRAWITEMSTRUCT*>(LParam); }
+};
+// WM_MEASUREITEM / CN_MEASUREITEM: the control's identifier in WParam, the
+// record the receiver fills in with the item's size in LParam.
+struct TWMMeasureItem : TMessage {
+  UINT IDCtl() const { return static_cast<UINT>(WParam); }
+  MEASUREITEMSTRUCT* MeasureItemStruct() const { return reinterpret_cast<MEASUREITEMSTRUCT*>(LParam); }
+};
 
 struct TWMTimer : TMessage {
   UINT_PTR TimerID() const { return WParam; }

@@ -201,6 +201,8 @@ void TCustomDockForm::Dispatch(TMessage& Message) {
   const bool Removed = Message.Msg == CM_CONTROLLISTCHANGE && Message.LParam == 0;
   if (!Removed || FReleasing || IsDestroying() || DockClientCount() > 0) return;
   FReleasing = true;
+  // Never freed inside the message: the caller still works on the form.
+  HandleNeeded();
   Release();
 }
 

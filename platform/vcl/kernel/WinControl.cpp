@@ -680,11 +680,18 @@ void TWinControl::DoAlign(TAlign AAlign, TControl* AControl, RECT& Rect) {
       default: return false;
     }
   };
+  const bool Sided = AAlign == alTop || AAlign == alBottom || AAlign == alLeft || AAlign == alRight;
   std::vector<TControl*> List;
   if (AControl && AControl->FAlign == AAlign && AControl->IsVisibleForLayout()) List.push_back(AControl);
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* Control = Controls(I);
     if (Control == AControl || Control->FAlign != AAlign || !Control->IsVisibleForLayout()) continue;
+    // Only the four sides are ordered; the others keep the child order,
+    // so a container of many unaligned children is laid out in linear time.
+    if (!Sided) {
+      List.push_back(Control);
+      continue;
+    }
     auto Pos = List.begin();
     while (Pos != List.end() && !InsertBefore(Control, *Pos)) ++Pos;
     List.insert(Pos, Control);
@@ -1197,14 +1204,14 @@ void TWinControl::WMCommand(TMessage& Message) { ReflectToChild(Message, reinter
 
 // Owner-draw requests go back to the control that is drawn.
 void TWinControl::WMDrawItem(TMessage& Message) {
-  const auto* Item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+  const DRAWITEMSTRUCT* Item = Message.As<TWMDrawItem>().DrawItemStruct();
   ReflectToChild(Message, Item ? Item->hwndItem : nullptr);
 }
 
 // The measured item names no window, only its identifier among this
 // window's children.
 void TWinControl::WMMeasureItem(TMessage& Message) {
-  const auto* Item = reinterpret_cast<const MEASUREITEMSTRUCT*>(Message.LParam);
+  const MEASUREITEMSTRUCT* Item = Message.As<TWMMeasureItem>().MeasureItemStruct();
   HWND Child = Item && FHandle && Item->CtlID != 0 ? ::GetDlgItem(FHandle, static_cast<int>(Item->CtlID)) : nullptr;
   ReflectToChild(Message, Child);
 }

@@ -74,6 +74,8 @@ std::uint64_t TVarRec::AsUInt64() const {
 
 // ---- Errors ----------------------------------------------------------------
 
+void OutOfMemoryError() { throw EOutOfMemory(SOutOfMemory); }
+
 std::string SysErrorMessage(int ErrorCode) {
   char buffer[256];
   // GNU strerror_r returns the text, which may or may not be in buffer.

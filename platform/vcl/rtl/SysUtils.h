@@ -206,6 +206,10 @@ KX_DECLARE_EXCEPTION(EArgumentException, Exception);
 KX_DECLARE_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
 KX_DECLARE_EXCEPTION(EIniFileException, Exception);
 
+// Raises EOutOfMemory "Out of memory", as the framework does when an
+// allocation fails.
+[[noreturn]] void OutOfMemoryError();
+
 // The system's text for an errno value ("No such file or directory").
 std::string SysErrorMessage(int ErrorCode);
 

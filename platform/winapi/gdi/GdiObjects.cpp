@@ -1,8 +1,11 @@
 #include "winapi/gdi/GdiInternal.h"
+#include "winapi/base/WinError.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -170,13 +173,24 @@ StockObjects& stock() {
   return *objects;
 }
 
+std::size_t g_bitmapMemoryLimit = SIZE_MAX;
+
 HBITMAP__* allocateBitmap(int width, int height, bool topDown, bool clear = true) {
-  if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return nullptr;
+  if (width <= 0 || height <= 0 || width > 32768 || height > 32768) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   const std::ptrdiff_t rowBytes = std::ptrdiff_t(width) * 4;
   const std::size_t bytes = std::size_t(rowBytes) * height;
-  auto* memory = static_cast<std::uint8_t*>(clear ? std::calloc(bytes, 1) : std::malloc(bytes));
-  if (!memory) return nullptr;
-  auto* bitmap = new HBITMAP__;
+  auto* memory = bytes > g_bitmapMemoryLimit
+                     ? nullptr
+                     : static_cast<std::uint8_t*>(clear ? std::calloc(bytes, 1) : std::malloc(bytes));
+  auto* bitmap = memory ? new (std::nothrow) HBITMAP__ : nullptr;
+  if (!bitmap) {
+    std::free(memory);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   bitmap->width = width;
   bitmap->height = height;
   bitmap->memory.reset(memory);
@@ -361,6 +375,12 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
   if (bits) *bits = bitmap->bits();
   return bitmap;
 }
+
+GdiMemoryLimitScope::GdiMemoryLimitScope(std::size_t bytes) : previous_(g_bitmapMemoryLimit) {
+  g_bitmapMemoryLimit = bytes;
+}
+
+GdiMemoryLimitScope::~GdiMemoryLimitScope() { g_bitmapMemoryLimit = previous_; }
 
 HBITMAP CreateFilledDIBSection(int width, int height, std::uint32_t pixel, void** bits) {
   if (bits) *bits = nullptr;

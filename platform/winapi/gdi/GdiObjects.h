@@ -252,6 +252,20 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 // byte), written in one pass instead of cleared first.
 HBITMAP CreateFilledDIBSection(int width, int height, std::uint32_t pixel, void** bits);
 
+// Bitmaps whose pixels cannot be had fail with ERROR_NOT_ENOUGH_MEMORY.  For
+// tests of what the callers then do, this scope makes every bitmap of more
+// than `bytes` pixel bytes fail so while it lives.
+class GdiMemoryLimitScope {
+public:
+  explicit GdiMemoryLimitScope(std::size_t bytes);
+  ~GdiMemoryLimitScope();
+  GdiMemoryLimitScope(const GdiMemoryLimitScope&) = delete;
+  GdiMemoryLimitScope& operator=(const GdiMemoryLimitScope&) = delete;
+
+private:
+  std::size_t previous_;
+};
+
 // Generic object calls.
 // GetObject fills LOGPEN/EXTLOGPEN, LOGBRUSH, LOGFONT, BITMAP or DIBSECTION
 // (by size) and returns the bytes written; with buffer nullptr, the size needed.

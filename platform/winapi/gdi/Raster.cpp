@@ -135,34 +135,48 @@ void paintRegion(HDC__* dc, const QRegion& surfaceRegion, const Paint& paint) {
 
 QRegion regionFromSpans(Spans spans) {
   if (spans.empty()) return {};
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-  });
-  // Merge overlapping or touching runs of one row.
-  struct Row {
-    int y;
-    std::vector<std::pair<int, int>> runs;
-  };
-  std::vector<Row> rows;
+  auto before = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
+  // Shapes give their spans in order already; only the others are sorted.
+  if (!std::is_sorted(spans.begin(), spans.end(), before)) std::sort(spans.begin(), spans.end(), before);
+  // Merge overlapping or touching runs of one row, in one flat list; rowStart
+  // holds where each row's runs begin (and, last, the end).
+  std::vector<Span> runs;
+  runs.reserve(spans.size());
+  std::vector<std::size_t> rowStart;
   for (const Span& s : spans) {
     if (s.x1 <= s.x0) continue;
-    if (rows.empty() || rows.back().y != s.y) rows.push_back(Row{s.y, {}});
-    auto& runs = rows.back().runs;
-    if (!runs.empty() && s.x0 <= runs.back().second) {
-      runs.back().second = std::max(runs.back().second, s.x1);
+    if (runs.empty() || runs.back().y != s.y) {
+      rowStart.push_back(runs.size());
+      runs.push_back(s);
+    } else if (s.x0 <= runs.back().x1) {
+      runs.back().x1 = std::max(runs.back().x1, s.x1);
     } else {
-      runs.emplace_back(s.x0, s.x1);
+      runs.push_back(s);
     }
   }
+  const std::size_t rowCount = rowStart.size();
+  rowStart.push_back(runs.size());
+  auto sameRuns = [&](std::size_t i, std::size_t j) {
+    const std::size_t n = rowStart[i + 1] - rowStart[i];
+    if (rowStart[j + 1] - rowStart[j] != n) return false;
+    for (std::size_t k = 0; k < n; ++k) {
+      const Span& a = runs[rowStart[i] + k];
+      const Span& b = runs[rowStart[j] + k];
+      if (a.x0 != b.x0 || a.x1 != b.x1) return false;
+    }
+    return true;
+  };
   // Rows with equal runs that follow each other become one band.
   std::vector<QRect> rects;
+  rects.reserve(runs.size());
   std::size_t i = 0;
-  while (i < rows.size()) {
+  while (i < rowCount) {
     std::size_t j = i + 1;
-    while (j < rows.size() && rows[j].y == rows[j - 1].y + 1 && rows[j].runs == rows[i].runs) ++j;
-    const int top = rows[i].y;
-    const int height = rows[j - 1].y - top + 1;
-    for (const auto& [a, b] : rows[i].runs) rects.emplace_back(a, top, b - a, height);
+    while (j < rowCount && runs[rowStart[j]].y == runs[rowStart[j - 1]].y + 1 && sameRuns(i, j)) ++j;
+    const int top = runs[rowStart[i]].y;
+    const int height = runs[rowStart[j - 1]].y - top + 1;
+    for (std::size_t k = rowStart[i]; k < rowStart[i + 1]; ++k)
+      rects.emplace_back(runs[k].x0, top, runs[k].x1 - runs[k].x0, height);
     i = j;
   }
   QRegion region;

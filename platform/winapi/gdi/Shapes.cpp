@@ -220,6 +220,28 @@ QRegion straightEdgeStroke(const ArcGeometry& g, ArcShape shape, int width, RowR
   return polygonRegion(polygons, WINDING, rows);
 }
 
+// The common case of a solid pen one pixel wide, with each region built
+// once: the same pixels as the general path of drawClosedShape.  `box` and
+// the radial points are in surface pixels.
+void drawThinArcShape(HDC__* dc, Box box, const ArcGeometry& g, ArcShape shape, bool full, int xs, int ys, int xe,
+                      int ye) {
+  (void)g;
+  const RowRange rows = drawRows(dc, 5);
+  const QRegion ellipse = regionFromSpans(ellipseSpans(box.l, box.t, box.r, box.b, rows));
+  QRegion all = ellipse;
+  QRegion edges;
+  if (!full) {
+    const ArcGeometry dg = arcGeometry(dc, box, xs, ys, xe, ye);
+    std::vector<QPointF> sector = sectorPolygon(dg, shape == ArcShape::Pie ? dg.box.center() : dg.start, QPointF());
+    if (shape == ArcShape::Chord) sector.push_back(dg.end);
+    edges = edgePixels(dg, shape, rows) & ellipse;
+    all = (ellipse & polygonRegion({sector}, WINDING, rows)) | edges;
+  }
+  const QRegion inside = all - frameOf(all, 1, 1) - edges;
+  paintRegion(dc, inside, brushPaint(dc, dc->state.brush));
+  paintRegion(dc, all - inside, penPaint(dc));
+}
+
 void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcShape shape) {
   if (logical.r - logical.l < 1 || logical.b - logical.t < 1) return;
   const ArcGeometry g = arcGeometry(dc, logical, xs, ys, xe, ye);
@@ -232,6 +254,10 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
   }
   const QPoint d = deviceOffset(dc);
   const bool full = std::abs(g.sweep) >= kTwoPi - 1e-9;
+  if (hasPen(dc) && dc->state.pen->width <= 1 && !styledPen(dc->state.pen)) {
+    drawThinArcShape(dc, offsetBox(logical, d), g, shape, full, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
+    return;
+  }
   // The ellipse cut by the sector (pie) or the chord, plus the straight
   // edges as lines through the pixels, so that the pen outlines them.
   auto spansOf = [&](Box b, RowRange rows) {

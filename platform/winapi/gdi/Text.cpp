@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -53,14 +54,14 @@ QString familyFor(const char* faceName) {
   return it != known.end() ? QString::fromLatin1(it->second) : QString::fromUtf8(face.c_str());
 }
 
+// The fields that pick a face, as bytes: a new font handle is made for
+// every style change of a canvas font, so this runs often.
 std::string keyOf(const LOGFONTA& lf) {
-  LOGFONTA copy = lf;
-  copy.lfFaceName[LF_FACESIZE - 1] = 0;
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "%d/%d/%d/%d/%d/%d/%d/%s", copy.lfHeight, copy.lfWidth,
-                copy.lfWeight, copy.lfItalic, copy.lfUnderline, copy.lfStrikeOut,
-                copy.lfQuality, copy.lfFaceName);
-  return buffer;
+  const LONG numbers[] = {lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut,
+                          lf.lfQuality};
+  std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  key.append(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE - 1));
+  return key;
 }
 
 bool antialiasedQuality(BYTE quality) {
@@ -258,6 +259,26 @@ QPainter& maskPainter(int width, int height, QImage*& image) {
   return mask->painter;
 }
 
+// A top-down band of pixels for text into a bottom-up bitmap: the rows under
+// the text are copied in, drawn on as on a top-down bitmap and copied back,
+// which gives the same pixels as drawing straight into them.
+struct BandCanvas {
+  QImage image;
+  QPainter painter;
+};
+
+QPainter& bandPainter(int width, int height, QImage*& image) {
+  static auto* band = new BandCanvas;  // lives for the whole process
+  if (band->image.width() < width || band->image.height() < height) {
+    if (band->painter.isActive()) band->painter.end();
+    band->image = QImage(std::max(width, band->image.width()), std::max(height, band->image.height()),
+                         QImage::Format_RGB32);
+  }
+  if (!band->painter.isActive()) band->painter.begin(&band->image);
+  image = &band->image;
+  return band->painter;
+}
+
 // A painter kept on the last top-down bitmap that text went to, so that
 // glyphs are drawn straight into its pixels.
 struct DirectCanvas {
@@ -336,9 +357,9 @@ void drawChars(HDC__* dc, FontFace& face, const std::vector<TextChar>& chars,
   }
   const QRect box(x - padX, top - padY, last + 2 * padX, m.height + 2 * padY);
   const QRegion area = clip & QRegion(box);
-  if (!glyphs.isEmpty() && !area.isEmpty() && target->stride > 0) {
-    QPainter& p = directPainter(target);
-    p.setClipRegion(area);
+  // Glyphs straight into pixels whose top-left is `origin` in the bitmap.
+  auto drawRun = [&](QPainter& p, const QRegion& clipArea, QPoint origin) {
+    p.setClipRegion(clipArea.translated(-origin));
     p.setRenderHint(QPainter::TextAntialiasing, face.antialiased());
     p.setRenderHint(QPainter::Antialiasing, face.antialiased());
     p.setPen(QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF));
@@ -346,7 +367,20 @@ void drawChars(HDC__* dc, FontFace& face, const std::vector<TextChar>& chars,
     run.setRawFont(face.raw());
     run.setGlyphIndexes(glyphs);
     run.setPositions(places);
-    p.drawGlyphRun(QPointF(x, baseline), run);
+    p.drawGlyphRun(QPointF(x - origin.x(), baseline - origin.y()), run);
+  };
+  const QRect band = area.boundingRect() & QRect(0, 0, target->width, target->height);
+  if (!glyphs.isEmpty() && !area.isEmpty() && target->stride > 0) {
+    drawRun(directPainter(target), area, QPoint(0, 0));
+  } else if (!glyphs.isEmpty() && !band.isEmpty() && target->stride < 0) {
+    QImage* bandImage = nullptr;
+    QPainter& p = bandPainter(band.width(), band.height(), bandImage);
+    const std::size_t rowBytes = std::size_t(band.width()) * 4;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+      std::memcpy(bandImage->scanLine(y - band.top()), target->row(y) + band.left(), rowBytes);
+    drawRun(p, area, band.topLeft());
+    for (int y = band.top(); y <= band.bottom(); ++y)
+      std::memcpy(target->row(y) + band.left(), bandImage->constScanLine(y - band.top()), rowBytes);
   } else if (!glyphs.isEmpty() && !area.isEmpty()) {
     QImage* maskImage = nullptr;
     QPainter& p = maskPainter(box.width(), box.height(), maskImage);

@@ -275,3 +275,17 @@ TEST(SystemParameters, WheelLinesDoubleClickTimeAndWorkArea) {
   EXPECT_EQ(work, (RECT{0, 0, 1920, 1080}));
   EXPECT_FALSE(SystemParametersInfo(0xDEAD, 0, &lines, 0));
 }
+
+TEST(Timers, SetTimerFailsPastTheQuotaOfTimers) {
+  ManualClockScope clock;
+  TestWindows t;
+  HWND w = t.create("w", WS_POPUP, 0, 0, 10, 10);
+  UINT_PTR id = 1;
+  while (SetTimer(w, id, 1000, nullptr) != 0) ++id;
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+  EXPECT_GT(id, 1000u) << "the quota is the system's, not a handful";
+  EXPECT_NE(SetTimer(w, 1, 500, nullptr), 0u) << "changing a timer takes no more";
+  ASSERT_TRUE(KillTimer(w, 1));
+  EXPECT_NE(SetTimer(w, id, 1000, nullptr), 0u) << "a killed timer frees a place";
+  DestroyWindow(w);
+}

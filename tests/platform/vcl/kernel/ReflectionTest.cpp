@@ -17,12 +17,16 @@ public:
   void Dispatch(TMessage& Message) override {
     switch (Message.Msg) {
       case CN_COMMAND: Events.push_back("CN_COMMAND " + std::to_string(HIWORD(Message.WParam))); break;
-      case CN_DRAWITEM:
-        Events.push_back("CN_DRAWITEM " + std::to_string(reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->itemID));
+      case CN_DRAWITEM: {
+        const TWMDrawItem& Draw = Message.As<TWMDrawItem>();
+        Events.push_back("CN_DRAWITEM " + std::to_string(Draw.DrawItemStruct()->itemID) + " of " +
+                         std::to_string(Draw.Ctl()));
         break;
+      }
       case CN_MEASUREITEM: {
-        auto* Item = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-        Events.push_back("CN_MEASUREITEM");
+        const TWMMeasureItem& Measure = Message.As<TWMMeasureItem>();
+        MEASUREITEMSTRUCT* Item = Measure.MeasureItemStruct();
+        Events.push_back("CN_MEASUREITEM of " + std::to_string(Measure.IDCtl()));
         Item->itemHeight = 17;
         break;
       }
@@ -51,9 +55,9 @@ TEST_F(ReflectionTest, DrawItemGoesToTheControlNamedByHwndItem) {
   DRAWITEMSTRUCT Item{};
   Item.hwndItem = Second->Handle();
   Item.itemID = 3;
-  const LRESULT Result = ::SendMessage(Form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&Item));
+  const LRESULT Result = ::SendMessage(Form->Handle(), WM_DRAWITEM, 5, reinterpret_cast<LPARAM>(&Item));
   EXPECT_EQ(Result, 7) << "the control's answer is the parent's answer";
-  EXPECT_EQ(Join(Second->Events), "CN_DRAWITEM 3");
+  EXPECT_EQ(Join(Second->Events), "CN_DRAWITEM 3 of 5") << "the records read both fields";
   EXPECT_TRUE(First->Events.empty());
 }
 
@@ -64,7 +68,7 @@ TEST_F(ReflectionTest, MeasureItemGoesToTheChildWithThatIdentifier) {
   const LRESULT Result = ::SendMessage(Form->Handle(), WM_MEASUREITEM, Item.CtlID, reinterpret_cast<LPARAM>(&Item));
   EXPECT_EQ(Result, 7);
   EXPECT_EQ(Item.itemHeight, 17u) << "the control fills in the same record";
-  EXPECT_EQ(Join(First->Events), "CN_MEASUREITEM");
+  EXPECT_EQ(Join(First->Events), "CN_MEASUREITEM of " + std::to_string(Item.CtlID));
   EXPECT_TRUE(Second->Events.empty());
 }
 

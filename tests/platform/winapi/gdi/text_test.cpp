@@ -630,3 +630,45 @@ TEST_F(GdiTextTest, TextDrawnInClippedStripsMatchesOneDrawing) {
     EXPECT_EQ(differing, 0);
   }
 }
+
+namespace {
+
+// The same text drawn into a top-down and a bottom-up bitmap, row for row
+// as Windows lays them out.
+std::vector<std::uint32_t> TextPixels(bool topDown, BYTE quality, const RECT* clip) {
+  Canvas canvas(120, 40, topDown);
+  LOGFONTA lf{};
+  lf.lfHeight = -15;
+  lf.lfQuality = quality;
+  lf.lfItalic = 1;
+  std::strncpy(lf.lfFaceName, "Tahoma", LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirect(&lf);
+  HGDIOBJ old = SelectObject(canvas.dc, font);
+  SetBkMode(canvas.dc, TRANSPARENT);
+  SetTextColor(canvas.dc, RGB(200, 30, 60));
+  if (clip) IntersectClipRect(canvas.dc, clip->left, clip->top, clip->right, clip->bottom);
+  TextOut(canvas.dc, 3, 5, "Wavy text", 9);
+  TextOut(canvas.dc, 10, 22, "gjpq|", 5);
+  SelectObject(canvas.dc, old);
+  DeleteObject(font);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < canvas.height; ++y)
+    pixels.insert(pixels.end(), canvas.row(y), canvas.row(y) + canvas.width);
+  return pixels;
+}
+
+}  // namespace
+
+TEST(BottomUpText, DrawsTheSamePixelsAsIntoATopDownBitmap) {
+  const RECT clip{20, 8, 90, 30};
+  for (BYTE quality : {BYTE(ANTIALIASED_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
+    for (const RECT* c : {static_cast<const RECT*>(nullptr), &clip}) {
+      const auto topDown = TextPixels(true, quality, c);
+      const auto bottomUp = TextPixels(false, quality, c);
+      int differ = 0;
+      for (std::size_t i = 0; i < topDown.size(); ++i) differ += topDown[i] != bottomUp[i];
+      EXPECT_EQ(differ, 0) << "quality " << int(quality) << (c ? " clipped" : "");
+      EXPECT_NE(std::count(topDown.begin(), topDown.end(), topDown[0]), std::ptrdiff_t(topDown.size()));
+    }
+  }
+}
