@@ -85,9 +85,6 @@ void TWinControl::BeforeDestruction() {
   // nor the screen keeps pointing at a control freed below (children are
   // freed without their parent, and cannot do it themselves).
   RemoveFocus(true);
-  // A control without a form may still be the screen's active control: the
-  // screen never keeps a control that is gone.
-  if (Screen && Screen->ActiveControl() == this) Screen->SetActive(Screen->ActiveForm(), nullptr);
   if (FHandle) DestroyWindowHandle();
   // Children die with their parent, while the whole parent is still alive.
   while (ControlCount() > 0) {
