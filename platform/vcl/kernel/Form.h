@@ -125,9 +125,6 @@ public:
   // actions) first, then its controls.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void BeforeDestruction() override;
-  // Streaming: the controls, then the owned components without a parent
-  // (menus, image lists, action lists).
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   bool GetShowing() const override { return FShowing; }
   bool DoKeyDownPreview(TWMKey& Message) { return DoKeyDown(Message); }
   using TWinControl::DoKeyDown;
