@@ -458,6 +458,13 @@ void TKxScrollingWinControl::ScaleScrollBars(int M, int D) {
 
 void TKxScrollingWinControl::MoveChild(TControl* Control, int DeltaX, int DeltaY, bool WindowScrolled) {
   auto* Windowed = dynamic_cast<TWinControl*>(Control);
+  if (!ScrollsChild(Control)) {
+    // ScrollWindow moved its window too: back to where the control says.
+    if (WindowScrolled && Windowed && Windowed->HandleAllocated())
+      ::SetWindowPos(Windowed->Handle(), nullptr, Control->Left(), Control->Top(), Control->Width(), Control->Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
   if (Windowed && Windowed->HandleAllocated()) {
     // ScrollWindow moved the child windows already.
     if (WindowScrolled) return;

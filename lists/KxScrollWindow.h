@@ -220,6 +220,10 @@ protected:
   void CMBiDiModeChanged(TMessage& Message);
   void CMFocusChanged(TMessage& Message);
 
+  // Whether a child moves with the contents; a descendant keeps a child
+  // of its own (a column header) in place by answering false.
+  virtual bool ScrollsChild(TControl* Child) const { return true; }
+
   // True: a position change scrolls the client area's pixels and child
   // windows with ScrollWindow.  False: only the children move and the
   // client area is invalidated; for controls that paint all of it.
