@@ -78,13 +78,6 @@ void TCustomForm::DoDestroy() {
   if (OnDestroy) OnDestroy(this);
 }
 
-void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-  if (Root == this)
-    for (int I = 0; I < ComponentCount(); ++I)
-      if (!Components(I)->HasParent()) Proc(Components(I));
-  TCustomControl::GetChildren(Proc, Root);
-}
-
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove) {

@@ -121,9 +121,6 @@ public:
   void Dispatch(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // The form's own components without a parent (image lists, styles,
-  // actions) first, then its controls.
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void BeforeDestruction() override;
   bool GetShowing() const override { return FShowing; }
   bool DoKeyDownPreview(TWMKey& Message) { return DoKeyDown(Message); }

@@ -239,7 +239,7 @@ TEST(FormFileComponents, ComponentsWithoutAParentAreWrittenAndReadBack) {
   std::string Text = WriteComponentToString(Written);
   Written->Free();
   EXPECT_NE(Text.find("object Pictures: TImageList"), std::string::npos) << Text;
-  EXPECT_LT(Text.find("object Pictures"), Text.find("object Bar")) << "components before controls";
+  EXPECT_LT(Text.find("object Bar"), Text.find("object Pictures")) << "the controls, then the components without a parent";
   Text.replace(Text.find(": TForm"), 7, ": TFormWithList");
   RegisterFormFile("TFormWithList", Text);
   TCustomForm* Read = TCustomForm::Create<TFormWithList>(nullptr);
