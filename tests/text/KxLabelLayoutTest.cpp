@@ -210,6 +210,39 @@ TEST_F(LayoutTest, ATransparentSupersampledLabelIsSmoothedAgainstWhatLiesBehindI
   }
 }
 
+TEST_F(LayoutTest, WithoutMemoryForTilesOrABufferTheLabelStillDraws) {
+  TKxLabel* L = NewLabel("<b>Drawn</b> without tiles");
+  L->Font()->SetHeight(-20);
+  L->SetAutoSize(false);
+  L->SetBounds(10, 10, 280, 64);
+  L->SetColor(clWhite);
+  L->SetQuality(MMXCPU() ? smMMXSmoothing4x : smNoSmoothing);
+  ShowForm();
+  Paint();
+  const stdtest::PixelBox Normal = FindDark(Bounds(L));
+  ASSERT_FALSE(Normal.Empty());
+  const int Bitmaps = GdiLiveObjects(OBJ_BITMAP), DCs = GdiLiveObjects(OBJ_MEMDC);
+  KxLabelRenderCounters().Reset();
+  {
+    // A 256 x 256 tile no longer fits; the label's paint buffer still does.
+    GdiMemoryLimitScope Limit(200000);
+    L->Invalidate();
+    Form->Update();
+  }
+  if (MMXCPU()) EXPECT_EQ(KxLabelRenderCounters().TileFallbacks, 1);
+  EXPECT_NEAR(FindDark(Bounds(L)).Left, Normal.Left, 2) << "drawn directly instead";
+  {
+    // Not even the paint buffer: the label paints straight onto the form.
+    L->Font()->SetColor(clRed);
+    GdiMemoryLimitScope Limit(1000);
+    Form->Invalidate();
+    Form->Update();
+  }
+  EXPECT_FALSE(Find(Bounds(L), IsRed).Empty()) << "the new paint reached the form";
+  EXPECT_EQ(GdiLiveObjects(OBJ_BITMAP), Bitmaps);
+  EXPECT_EQ(GdiLiveObjects(OBJ_MEMDC), DCs);
+}
+
 TEST_F(LayoutTest, TheIndentScalesWithSupersamplingSoLinksMatchTheText) {
   for (TKxSmoothingMode Q : {smNoSmoothing, smMMXSmoothing4x}) {
     SCOPED_TRACE(Q);
