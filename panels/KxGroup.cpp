@@ -202,11 +202,35 @@ void TKxGroup::OrderSizePanels(unsigned Flags) {
   }
 }
 
+// The pixels below the panel are scrolled once and the windows there go
+// along without repainting, so a step costs the strip it uncovers, not a
+// repaint of every follower.  Followers the scroll did not reach (outside
+// the visible area, windowless ones) are moved one by one.
 void TKxGroup::ArrangeKxPanels(TKxBasePanel* Panel, int Delta) {
+  if (Delta == 0) return;
+  std::vector<std::pair<TControl*, int>> Followers;
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
-    if (C != Panel && C->Top() > Panel->Top()) C->SetTop(C->Top() + Delta);
+    if (C != Panel && C->Top() > Panel->Top()) Followers.push_back({C, C->Top()});
   }
+  // One range update for the whole move, not one per follower.
+  DisableAutoRange();
+  struct TRangeResume {
+    TKxGroup* Group;
+    ~TRangeResume() { Group->EnableAutoRange(); }
+  } Resume{this};
+  if (HandleAllocated() && Showing()) {
+    // A growing panel already covers the first Delta rows below its old
+    // bottom: the scroll starts under it, so it never moves the panel.
+    const int OldBottom = Panel->Top() + Panel->Height() - Delta;
+    const int From = OldBottom + std::max(Delta, 0);
+    RECT Below{0, From, Width(), std::max(Height(), From)};
+    if (Below.bottom > Below.top)
+      ScrollWindowEx(Handle(), 0, Delta, &Below, nullptr, nullptr, nullptr,
+                     SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  }
+  for (const auto& [Control, OldTop] : Followers)
+    if (Control->Top() == OldTop) Control->SetTop(OldTop + Delta);
 }
 
 // Hidden panels keep their places: only the shown ones are ordered by their

@@ -725,7 +725,8 @@ void TKxBasePanel::Dispatch(TMessage& Message) {
     case WM_MOVE:
       TKxPanelItemsContainer::Dispatch(Message);
       if (IsDesigning()) SendMessageToParentGroup(PM_PANELMOVED, 0, 0);
-      if (FHeader) FHeader->Invalidate();
+      // Only a transparent header picture shows what lies behind the panel.
+      if (FHeader && FHeader->HeaderImage()->Transparent()) FHeader->Invalidate();
       return;
     case WM_SETFOCUS:
       TKxPanelItemsContainer::Dispatch(Message);

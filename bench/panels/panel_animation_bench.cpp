@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "panels/KxGroup.h"
 #include "panels/KxPanel.h"
 #include "panels/KxPanelItem.h"
 #include "vcl/Forms.h"
@@ -149,6 +150,77 @@ void BM_StepByItems(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_StepByItems)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);
+
+// The panel group itself with N panels: one step of the first panel's
+// collapse or expand (the followers moved by the group) against a full
+// repaint of the group.
+struct GroupScene {
+  TCustomForm* Form = nullptr;
+  TKxGroup* Group = nullptr;
+  TKxPanel* Animated = nullptr;
+
+  explicit GroupScene(int Panels) {
+    UseManualClock();
+    Form = TCustomForm::Create<TForm>(nullptr);
+    Form->SetBorderStyle(bsNone);
+    Form->SetBounds(0, 0, 240, 900);
+    Group = new TKxGroup(Form);
+    Group->SetParent(Form);
+    Group->SetAlign(alClient);
+    auto* Style = new TKxGroupBaseStyle(Form);
+    Style->Animation()->SetEnabled(true);
+    Group->SetCustomStyle(Style);
+    for (int P = 0; P < Panels; ++P) {
+      auto* Panel = new TKxPanel(Form);
+      Panel->SetHeight(90);
+      Panel->SetCaption("Panel");
+      Panel->SetParent(Group);
+      for (int I = 0; I < 3; ++I) {
+        auto* Item = new TKxPanelItem(Form);
+        Item->SetCaption("Item");
+        Item->SetParent(Panel);
+      }
+      if (P == 0) Animated = Panel;
+    }
+    Form->Show();
+    PumpMessages();
+  }
+  ~GroupScene() {
+    Form->Free();
+    PumpMessages();
+    UseRealClock();
+  }
+  void Step() {
+    if (!Animated->Animating()) Animated->SetState(Animated->State() == psMaximized ? psMinimized : psMaximized);
+    Animated->Perform(WM_TIMER, 1, 0);
+    PumpMessages();
+  }
+  void FullRepaint() {
+    RedrawWindow(Group->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages();
+  }
+};
+
+void BM_GroupStepShareOfFullRepaint(benchmark::State& state) {
+  GroupScene S(static_cast<int>(state.range(0)));
+  using Clock = std::chrono::steady_clock;
+  double Step = 0, Full = 0;
+  long Rounds = 0;
+  for (auto _ : state) {
+    auto T0 = Clock::now();
+    S.Step();
+    auto T1 = Clock::now();
+    S.FullRepaint();
+    auto T2 = Clock::now();
+    Step += std::chrono::duration<double>(T1 - T0).count();
+    Full += std::chrono::duration<double>(T2 - T1).count();
+    ++Rounds;
+  }
+  state.counters["step_us"] = Step / Rounds * 1e6;
+  state.counters["full_us"] = Full / Rounds * 1e6;
+  state.counters["share_percent"] = 100.0 * Step / Full;
+}
+BENCHMARK(BM_GroupStepShareOfFullRepaint)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

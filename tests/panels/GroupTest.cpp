@@ -101,6 +101,22 @@ TEST_F(GroupTest, FollowersMoveWithEveryStepOfACollapse) {
   EXPECT_EQ(Seen.size(), 6u);
   EXPECT_EQ(Seen.back(), (std::vector<int>{45, 115}));
   EXPECT_EQ(G->GetAnimatingPanelsCount(), 0);
+  // What shows where B now is: its own header, moved with the pixels.
+  Pump();
+  const COLORREF HeaderPixel = ColorToRGB(B->Header()->BackgroundBitmap()->Canvas()->Pixels(40, 12));
+  EXPECT_EQ(ColorToRGB(PixelAt(B->Left() + 40, B->Top() + 12)), HeaderPixel);
+  EXPECT_EQ(ColorToRGB(PixelAt(C->Left() + 40, C->Top() + 12)), HeaderPixel);
+  // And back down as it expands again.
+  A->SetState(psMaximized);
+  while (A->Animating()) {
+    AdvanceClock(20);
+    EXPECT_EQ(A->Top(), 10) << "the growing panel stays where it is";
+    EXPECT_EQ(B->Top(), A->Top() + A->Height() + 10);
+    EXPECT_EQ(C->Top(), B->Top() + B->Height() + 10);
+  }
+  EXPECT_EQ(Tops({A, B, C}), (std::vector<int>{10, 140, 210}));
+  Pump();
+  EXPECT_EQ(ColorToRGB(PixelAt(C->Left() + 40, C->Top() + 12)), HeaderPixel);
 }
 
 TEST_F(GroupTest, AReStackAskedForDuringAnAnimationIsDoneAtItsEnd) {
