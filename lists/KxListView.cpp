@@ -105,6 +105,8 @@ void TKxSectionItem::Changed(TKxItemChange Change) {
 void TKxSectionItem::UpdateListView() {
   TKxSectionItems* Items = OwnerItems();
   if (!Items) return;
+  // Inside a batch of its collection the range is taken once, at its end.
+  if (Items->UpdateDepth() > 0) return;
   if (TKxSection* Section = Items->OwnerSection())
     if (TKxSections* Sections = Section->GetOwnerSections()) Sections->CollectionChanged();
   Items->UpdateItem(this);
