@@ -120,6 +120,7 @@ void TKxPngImageList::SetMaskColor(TColor Value) {
 }
 
 void TKxPngImageList::SetPngImageCollection(TKxPngImageCollection* Value) {
+  FDisabledCache.clear();
   if (FPngImageCollection) FPngImageCollection->RemoveList(this);
   FPngImageCollection = Value;
   if (Value) Value->AddList(this);
@@ -127,6 +128,7 @@ void TKxPngImageList::SetPngImageCollection(TKxPngImageCollection* Value) {
 }
 
 void TKxPngImageList::CopyPngs(TCustomImageList* Dest) {
+  FDisabledCache.clear();
   TListUpdate Updating(Dest);
   Dest->Clear();
   if (!FPngImageCollection) return;
@@ -165,9 +167,14 @@ void TKxPngImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, UINT Styl
     Source->Draw(Canvas, Place);
     return;
   }
-  TOwned<TPNGObject> Faded(new TPNGObject());
-  Faded->Assign(Source);
-  MakeImageHalfTransparent(Faded);
+  if (FDisabledCache.size() <= std::size_t(Index)) FDisabledCache.resize(std::size_t(Index) + 1);
+  TOwned<TPNGObject>& Faded = FDisabledCache[std::size_t(Index)];
+  if (!Faded) {
+    TOwned<TPNGObject> Made(new TPNGObject());
+    Made->Assign(Source);
+    MakeImageHalfTransparent(Made);
+    Faded = std::move(Made);
+  }
   Faded->Draw(Canvas, Place);
 }
 

@@ -139,4 +139,7 @@ private:
   TKxPngImageCollection* FPngImageCollection = nullptr;
   bool FEnabledImages = true;
   TColor FMaskColor = clNone;
+  // Half-transparent copies of the items drawn disabled, by index; made on
+  // first use and dropped whenever the collection's items change.
+  std::vector<TOwned<TPNGObject>> FDisabledCache;
 };

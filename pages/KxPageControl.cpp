@@ -743,6 +743,7 @@ void TKxPageControl::DeclareProperties(TPropertyList& p) {
   p.Component("ActivePage", &TKxPageControl::ActivePage, &TKxPageControl::SetActivePage);
   KxDeclareVersionProperty<TKxPageControl>(p);
   p.Boolean("ShowTabs", &TKxPageControl::ShowTabs, &TKxPageControl::SetShowTabs, false);
+  p.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   p.Boolean("HotTrack", &TCustomTabControl::HotTrack, &TCustomTabControl::SetHotTrack, false);
   p.Component("Images", &TCustomTabControl::Images, &TCustomTabControl::SetImages);
   p.Boolean("MultiLine", &TCustomTabControl::MultiLine, &TCustomTabControl::SetMultiLine, false);

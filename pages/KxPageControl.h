@@ -21,6 +21,7 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/Controls.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Menus.h"
 #include "vcl/classes/Ownership.h"
 
 class TKxPageControl;

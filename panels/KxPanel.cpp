@@ -487,6 +487,11 @@ void TKxBasePanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
     if (FBody->Controls(I)->Owner() == Root) Proc(FBody->Controls(I));
 }
 
+void TKxBasePanel::CreateParams(TCreateParams& Params) {
+  TKxPanelItemsContainer::CreateParams(Params);
+  Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
 void TKxBasePanel::AdjustClientRect(RECT& Rect) {
   if (IsDesigning() && FBody) Rect = FBody->GetAdjustedClientRect();
   else TKxPanelItemsContainer::AdjustClientRect(Rect);

@@ -127,6 +127,10 @@ public:
 protected:
   ~TKxBasePanel() override;
 
+  // Without the class's redraw-on-size styles: a height step repaints only
+  // what it uncovers, and the parts repaint themselves when their size
+  // changes.
+  void CreateParams(TCreateParams& Params) override;
   void Paint() override;
   void Resize() override;
 

@@ -406,6 +406,10 @@ void TKxPanelHeader::Dispatch(TMessage& Message) {
       TCustomControl::Dispatch(Message);
       return Invalidate();
     case PM_HEADERFOCUS: return PMHeaderFocus(Message);
+    case WM_ERASEBKGND:
+      // Every pixel is painted by Draw: nothing to erase.
+      Message.Result = 1;
+      return;
     default: return TCustomControl::Dispatch(Message);
   }
 }
@@ -508,8 +512,17 @@ void TKxPanelBody::StartAnimate() {
   FAnimationProgress = 0;
 }
 
+// A new fade is painted: the body's pixels may have been moved with it.
 void TKxPanelBody::MoveAnimate(float Progress) {
-  FAnimationProgress = std::isnan(Progress) ? 0.0f : std::clamp(Progress, 0.0f, 1.0f);
+  const float Clamped = std::isnan(Progress) ? 0.0f : std::clamp(Progress, 0.0f, 1.0f);
+  if (Clamped == FAnimationProgress) return;
+  FAnimationProgress = Clamped;
+  if (!FAnimating || !HandleAllocated()) return;
+  // Only the rows that show below the header.
+  TKxBasePanel* Panel = PanelOf(this);
+  const int Top = Panel ? std::max(0, OwnerHeaderHeight() + Height() - Panel->Height()) : 0;
+  const RECT Shown{0, Top, Width(), Height()};
+  InvalidateRect(Handle(), &Shown, FALSE);
 }
 
 void TKxPanelBody::StopAnimate() { FAnimating = false; }
@@ -590,6 +603,15 @@ void TKxPanelBody::FillGradient(TCanvas* Canvas, int W, int H) {
   }
   BitBlt(Canvas->Handle(), 0, 0, W, H, GC->Handle(), 0, 0, SRCCOPY);
   G->Free();
+}
+
+void TKxPanelBody::Dispatch(TMessage& Message) {
+  // The surface covers every pixel: nothing to erase.
+  if (Message.Msg == WM_ERASEBKGND) {
+    Message.Result = 1;
+    return;
+  }
+  TKxPanelItemsContainer::Dispatch(Message);
 }
 
 void TKxPanelBody::Paint() {

@@ -167,6 +167,7 @@ public:
   // Renders the surface for the current size.
   void InitBodyImage();
   void Loaded() override;
+  void Dispatch(TMessage& Message) override;
 
 protected:
   ~TKxPanelBody() override;

@@ -161,7 +161,8 @@ private:
   void Emit() {
     C->Font()->SetStyle(L.PieceStyle(PieceTags, false, PieceStart));
     // A piece that is a whole word of one style was measured with the word.
-    const bool WholeWord = WordOneStyle && PieceStart == WordStart && P == WordEnd;
+    const bool WholeWord =
+        WordOneStyle && PieceStart == WordStart && PieceStart + static_cast<int>(Piece.size()) - 1 == WordEnd;
     double PieceWidth = WholeWord ? WordWidth : L.GetTextWidth(C, Piece, true);
     bool Fit = Fits(LineWidth);
     if (!Fit && Piece.back() == ' ') {
@@ -381,8 +382,16 @@ void TKxCustomLabel::DoDrawHtmlWord(TCanvas* ACanvas, const std::string& Word, i
   Shown.reserve(Word.size());
   for (char C : Word)
     if (C != '\x01' && C != '\t' && C != '\n' && C != '\r') Shown += C;
+  const HDC DC = ACanvas->Handle();
+  // One line, left and top, unclipped: without a prefix to process that is
+  // exactly what TextOut draws at (X, Y), at less cost.
+  const bool Prefixed = ShowAccelChar() && Shown.find('&') != std::string::npos;
+  if (!Prefixed && GetTextAlign(DC) == (TA_LEFT | TA_TOP)) {
+    ExtTextOutA(DC, X, Y, 0, nullptr, Shown.c_str(), static_cast<UINT>(Shown.size()), nullptr);
+    return;
+  }
   RECT R{X, Y, X, Y};
-  ::DrawText(ACanvas->Handle(), Shown.c_str(), static_cast<int>(Shown.size()), &R, DT_NOCLIP | PrefixFlag());
+  ::DrawText(DC, Shown.c_str(), static_cast<int>(Shown.size()), &R, DT_NOCLIP | PrefixFlag());
 }
 
 SIZE TKxCustomLabel::MeasureText(TCanvas* ACanvas, const std::string& Text) {

@@ -7,7 +7,7 @@
 
 using namespace kxwm;
 
-namespace {
+namespace kxwm {
 
 // Moves the pixels of `source` (surface coordinates) by (dx, dy), writing
 // only inside `allowed`; returns the destination written.
@@ -37,6 +37,10 @@ QRegion movePixels(Surface& s, const QRegion& source, const QRegion& allowed, in
   }
   return written;
 }
+
+}  // namespace kxwm
+
+namespace {
 
 void moveChildren(WindowObject* w, const QRect* scrollArea, int dx, int dy) {
   std::vector<HWND> children;

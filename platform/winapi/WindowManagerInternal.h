@@ -146,6 +146,9 @@ QRegion visibleRegion(const WindowObject* w, bool wholeWindow, bool clipChildren
 Surface* surfaceFor(WindowObject* w);
 void resizeSurface(WindowObject* top);
 void addDamage(WindowObject* top, const QRegion& surfaceRegion);
+// Moves the pixels of `source` (surface coordinates) by (dx, dy), writing
+// only inside `allowed`; returns the destination written.
+QRegion movePixels(Surface& s, const QRegion& source, const QRegion& allowed, int dx, int dy);
 
 // Painting state.
 void redraw(WindowObject* w, const QRegion* clientRegion, UINT flags);

@@ -113,8 +113,48 @@ QRegion exposedAfterResize(const WindowObject* w, const RECT& oldClient, int old
   return QRegion(clientNow) - QRegion(oldArea);
 }
 
+// The window or a window inside it still waits for painting: its pixels in
+// the surface are not all valid.
+bool paintPending(const WindowObject* w) {
+  if (w->needsPaint() || w->erasePending) return true;
+  for (const WindowObject* c : w->children)
+    if (paintPending(c)) return true;
+  return false;
+}
+
+// A shown child window that only changes its place keeps its pixels: they
+// are copied to the new place, as the system does without SWP_NOCOPYBITS.
+bool keepsPixelsOnMove(const WindowObject* w, UINT flags) {
+  constexpr UINT kOtherChanges = SWP_NOZORDER | SWP_NOSIZE;
+  return !isTopLevel(w) && isShown(w) && (flags & kOtherChanges) == kOtherChanges && !(flags & SWP_NOMOVE) &&
+         !(flags & (SWP_NOCOPYBITS | SWP_NOREDRAW | SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW)) &&
+         !paintPending(w);
+}
+
+// Copies what showed of the window before the move (surface coordinates)
+// to its new place and invalidates only what is left over.
+void moveWindowPixels(WindowObject* w, const QRegion& oldVisible, int dx, int dy) {
+  Surface* s = surfaceFor(w);
+  if (!s || !s->bits) return invalidateWindowArea(w);
+  const QRegion newVisible = visibleRegion(w, true, false, true);
+  const QRegion written = movePixels(*s, oldVisible, newVisible, dx, dy);
+  addDamage(topLevelOf(w), written);
+  const POINT origin = windowOriginInSurface(w);
+  const QRegion leftOver = (newVisible - written).translated(-origin.x, -origin.y);
+  if (leftOver.isEmpty()) return;
+  const QRect client(w->client.left, w->client.top, w->client.right - w->client.left,
+                     w->client.bottom - w->client.top);
+  const QRegion inClient = (leftOver & client).translated(-w->client.left, -w->client.top);
+  if (!inClient.isEmpty()) redraw(w, &inClient, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  if (!(leftOver - client).isEmpty()) {
+    w->framePending = true;
+    markPaintPending();
+  }
+}
+
 void updateAfterMove(WindowObject* w, const WINDOWPOS& pos, bool wasShown, const QRegion& oldShape,
-                     const RECT& oldRect, const RECT& oldClient, bool zChanged) {
+                     const RECT& oldRect, const RECT& oldClient, bool zChanged,
+                     const QRegion* keptPixels) {
   const UINT flags = pos.flags;
   const bool moved = !(flags & SWP_NOMOVE);
   const bool sized = !(flags & SWP_NOSIZE);
@@ -136,7 +176,9 @@ void updateAfterMove(WindowObject* w, const WINDOWPOS& pos, bool wasShown, const
     if (!uncovered.isEmpty()) invalidateParentArea(w, uncovered);
   }
   if (!nowShown) return;
-  if (!wasShown || moved || zChanged) {
+  if (keptPixels && moved && !sized && !zChanged) {
+    moveWindowPixels(w, *keptPixels, w->rect.left - oldRect.left, w->rect.top - oldRect.top);
+  } else if (!wasShown || moved || zChanged) {
     invalidateWindowArea(w);
   } else if (sized) {
     QRegion exposed = exposedAfterResize(w, oldClient, oldRect.right - oldRect.left,
@@ -176,6 +218,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   const bool wasShown = isShown(w);
   const bool wasVisible = w->visibleFlag();
   const QRegion oldShape = windowShape(w).translated(oldRect.left, oldRect.top);
+  const bool keepPixels = keepsPixelsOnMove(w, pos.flags);
+  const QRegion oldVisible = keepPixels ? visibleRegion(w, true, false, true) : QRegion();
 
   const RECT newRect{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
   if (!(pos.flags & SWP_NOSIZE) || (pos.flags & SWP_FRAMECHANGED)) {
@@ -195,7 +239,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!isTopLevel(w) && containsFocus(w)) SetFocus(w->parent->handle);
   }
   if (!(w = fromHandle(hwnd))) return FALSE;
-  updateAfterMove(w, pos, wasShown, oldShape, oldRect, oldClient, zChanged);
+  updateAfterMove(w, pos, wasShown, oldShape, oldRect, oldClient, zChanged, keepPixels ? &oldVisible : nullptr);
   if (wasShown || isShown(w)) pointerMayHaveChanged();
   tellHost(w, pos, wasVisible);
 

@@ -107,3 +107,28 @@ TEST_F(PieMouseTest, ASectionSetToZeroStopsBeingHot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Painting: the buffer is copied; a transparent pie shows what lies
+// beneath it outside the pie.
+TEST_F(PieTest, PaintCopiesTheBufferOrDrawsOverTheParent) {
+  Form->SetColor(clYellow);
+  TKxPie* Pie = NewPie({1, 3}, 120, 100);
+  Pie->SetBounds(10, 10, 120, 100);
+  Pie->SetPieLineWidth(0);
+  ShowForm();
+  EXPECT_EQ(PixelAt(12, 12), clWhite);  // the pie's own Color outside the pie
+  const int CX = 10 + static_cast<int>(Pie->CenterX()), CY = 10 + static_cast<int>(Pie->CenterY());
+  EXPECT_EQ(PixelAt(CX + 10, CY + 10), Pie->Values()->Items(0)->Color());
+  Pie->SetTransparent(true);
+  vcltest::Pump();
+  EXPECT_EQ(PixelAt(12, 12), clYellow);  // the form beneath
+  EXPECT_EQ(PixelAt(CX + 10, CY + 10), Pie->Values()->Items(0)->Color());
+  Pie->SetQuality(smMMXSmoothing4x);
+  vcltest::Pump();
+  EXPECT_EQ(PixelAt(12, 12), clYellow);
+  EXPECT_EQ(PixelAt(CX + 10, CY + 10), Pie->Values()->Items(0)->Color());
+}
+
+}  // namespace

@@ -217,6 +217,20 @@ TEST(FinisherModes, AnUnwritableWinIniIsReportedByTheDefaultHandler) {
   EXPECT_EQ(log.back(), "unload");
 }
 
+TEST(FinisherModes, AWinIniThatCannotBeReadOrWrittenIsReportedAndKeptWhole) {
+  for (const char* mode : {"/a", "/na"}) {
+    TFinisherInstall install;
+    const std::string content = WinIniWith("C:\\old\\entry.exe");
+    std::ofstream(install.WinIni(), std::ios::binary) << content;
+    std::filesystem::permissions(install.WinIni(), std::filesystem::perms::none);
+    TFinisherRun run = install.Run({mode});
+    EXPECT_EQ(run.ExitCode, 1) << mode;
+    EXPECT_EQ(run.StandardError.rfind("Application Error [error]\nException ", 0), 0u) << run.StandardError;
+    std::filesystem::permissions(install.WinIni(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadWholeFile(install.WinIni()), content) << mode;
+  }
+}
+
 // Which mode a run performed, from what it left behind.
 std::string ModeSeen(const TFinisherInstall& install, bool expectLaunch) {
   if (install.LaunchRecord(expectLaunch ? 3000 : 300) != "") return "launch";

@@ -216,8 +216,10 @@ TEST_F(PngDrawTest, AListWithoutACollectionIsAPlainImageList) {
 TEST_F(PngDrawTest, LeavesNoGdiObjectAfterAThousandDraws) {
   TKxPngImageCollection* C = NewCollection({clRed, clBlue});
   TKxPngImageList* L = NewList(C);
-  L->Draw(Target->Canvas(), 0, 0, 0, true);
-  L->Draw(Target->Canvas(), 0, 0, 1, false);
+  // Each image once enabled and once disabled: the drawing copies they keep
+  // exist before counting.
+  for (int I = 0; I < 2; ++I)
+    for (bool Enabled : {true, false}) L->Draw(Target->Canvas(), 0, 0, I, Enabled);
   const int Before = GdiLiveObjectTotal();
   for (int I = 0; I < 1000; ++I) L->Draw(Target->Canvas(), I % 20, 0, I % 2, I % 3 != 0);
   EXPECT_LE(GdiLiveObjectTotal(), Before);

@@ -233,6 +233,27 @@ TEST_F(PanelTest, FreeingAnAnimatingPanelLeavesNoTimer) {
   EXPECT_EQ(NextTimerDelay(), -1);
 }
 
+TEST_F(PanelTest, FreeingItemsAndImagesWhileAnimatingLeavesNothingDangling) {
+  ManualClockScope Clock;
+  TKxPanel* P = NewPanel();
+  auto* Images = new TImageList(Form);
+  P->SetItemImages(Images);
+  TKxPanelItem* A = NewItem(P, "A");
+  NewItem(P, "B");
+  P->SetCustomStyle(NewAnimatedStyle());
+  ShowForm();
+  P->SetState(psMinimized);
+  AdvanceClock(20);
+  A->Free();
+  Images->Free();
+  EXPECT_EQ(P->ItemImages(), nullptr);
+  EXPECT_EQ(P->LinkItems()->Count(), 1);
+  RunTicks(P);
+  P->SetState(psMaximized);
+  RunTicks(P);
+  EXPECT_EQ(P->Height(), 120);
+}
+
 // ---- Styles -------------------------------------------------------------------------------------
 
 TEST_F(PanelTest, AppliesItsStyleAndFallsBackWhenTheStyleGoes) {

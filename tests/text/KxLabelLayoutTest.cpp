@@ -203,6 +203,45 @@ TEST_F(LayoutTest, TheIndentScalesWithSupersamplingSoLinksMatchTheText) {
   }
 }
 
+TEST_F(LayoutTest, PiecesAreDrawnWhereTheWholeTextWouldBe) {
+  // However the text is cut into pieces (tags, links, runs), its characters
+  // sit where one DrawText of the plain text puts them.
+  struct Case {
+    const char* Caption;
+    const char* Plain;
+    bool Bold;
+    TKxLabelType Type;
+  };
+  const Case Cases[] = {
+      {"Read the docs or more", "Read the docs or more", false, ltFormated},
+      {"<a href=\"u\">Read the docs</a> or more", "Read the docs or more", false, ltFormated},
+      {"Read <b></b>the<i></i> docs <font color=\"#000000\">or</font> more", "Read the docs or more", false, ltFormated},
+      {"Make the label the Default one", "Make the label the Default one", true, ltFormated},
+      {"Make the label the Default one", "Make the label the Default one", true, ltLink},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Caption);
+    TKxLabel* L = NewLabel(C.Caption);
+    L->Font()->SetColor(clBlack);
+    L->SetLinkColor(clBlack);
+    L->SetStaticUnderline(false);
+    L->SetColor(clWhite);
+    L->SetLabelType(C.Type);
+    L->SetDefault(C.Bold);
+    ShowForm();
+    Paint();
+    const TFontStyles Style = C.Bold ? TFontStyles{fsBold} : TFontStyles{};
+    const std::string Plain = C.Plain;
+    const int LastWord = static_cast<int>(Plain.rfind(' ')) + 1;
+    const stdtest::PixelBox Last = FindDark(RECT{L->Left() + Measure(L->Font(), Plain.substr(0, LastWord), Style).cx,
+                                                 L->Top(), L->Left() + L->Width(), L->Top() + L->Height()});
+    EXPECT_EQ(L->Width(), Measure(L->Font(), Plain, Style).cx);
+    EXPECT_NEAR(Last.Left - L->Left(), Measure(L->Font(), Plain.substr(0, LastWord), Style).cx, 1)
+        << "the last word starts where it would in one line of text";
+    L->Free();
+  }
+}
+
 TEST_F(LayoutTest, AWrapWidthNeverGoesNegative) {
   TKxLabel* L = Wrapping("aa bb cc", 20);
   L->SetDrawOffset(60);  // more than the label is wide

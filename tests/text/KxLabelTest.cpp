@@ -197,6 +197,31 @@ TEST_F(KxLabelTest, ALayoutOtherThanTopKeepsTrackingThroughARedraw) {
   EXPECT_EQ(L->Links()->Count(), 2);
 }
 
+TEST_F(KxLabelTest, AShadowPointingUpOrLeftMovesTheHitAreaWithTheText) {
+  // At 225 degrees, distance 6, the shadow lies up and left, so the text
+  // is drawn 4 pixels right and down of its laid-out place.
+  TKxLabel* L = NewLabel("<a href=\"u\">link</a> plain");
+  L->SetShadow(true);
+  L->SetShadowAngle(225);
+  L->SetShadowDistance(6);
+  ASSERT_EQ(L->ShadowOffsetX(), -4);
+  ASSERT_EQ(L->ShadowOffsetY(), -4);
+  L->SetColor(clWhite);
+  L->SetLinkColor(clRed);
+  ShowForm();
+  Paint();
+  const RECT Item = L->Links()->Link(0)->Item(0)->Rect;
+  const stdtest::PixelBox Drawn = Find(Bounds(L), IsRed);
+  ASSERT_FALSE(Drawn.Empty());
+  EXPECT_GE(Drawn.Left - L->Left(), Item.left + 4);
+  // Just below the laid-out box but on the drawn text: a hit.
+  MoveTo(L, Item.left + 5, Item.bottom + 2);
+  EXPECT_EQ(L->CurrentLink(), L->Links()->Link(0));
+  // Where the text would be without the shift, above the drawn text: none.
+  MoveTo(L, Item.left + 1, Item.top + 1);
+  EXPECT_EQ(L->CurrentLink(), nullptr);
+}
+
 TEST_F(KxLabelTest, SettingDefaultClearsItOnTheSiblingsOnly) {
   auto* Other = new TPanel(Form);
   Other->SetParent(Form);

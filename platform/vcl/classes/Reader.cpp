@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Collection.h"
@@ -9,6 +10,50 @@
 #include "vcl/rtl/Streams.h"
 
 namespace {
+
+// Objects nested deeper than this, counted across the form files that
+// forms read while they are made inside another form file, are refused.
+constexpr int kMaxReadNesting = 100;
+
+// What the reads in progress on this thread are building: the root classes,
+// outermost first, and how deep their objects are nested.
+struct TReadsInProgress {
+  std::vector<std::string> rootClasses;
+  int nesting = 0;
+};
+thread_local TReadsInProgress g_reads;
+
+// One more level of nesting for as long as it lives.
+class TNestingLevel {
+public:
+  TNestingLevel() { ++g_reads.nesting; }
+  ~TNestingLevel() { --g_reads.nesting; }
+  TNestingLevel(const TNestingLevel&) = delete;
+  TNestingLevel& operator=(const TNestingLevel&) = delete;
+  bool TooDeep() const { return g_reads.nesting > kMaxReadNesting; }
+};
+
+// The root class of a read for as long as it lives.
+class TRootInProgress {
+public:
+  explicit TRootInProgress(const std::string& ClassName) { g_reads.rootClasses.push_back(ClassName); }
+  ~TRootInProgress() { g_reads.rootClasses.pop_back(); }
+  TRootInProgress(const TRootInProgress&) = delete;
+  TRootInProgress& operator=(const TRootInProgress&) = delete;
+};
+
+bool SameText(const std::string& a, const std::string& b);
+
+// "TFormA > TFormB > TFormA" when ClassName is being read already.
+std::string RecursionChain(const std::string& ClassName) {
+  bool found = false;
+  std::string chain;
+  for (const std::string& c : g_reads.rootClasses) {
+    found = found || SameText(c, ClassName);
+    if (found) chain += c + " > ";
+  }
+  return found ? chain + ClassName : std::string();
+}
 
 bool SameText(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -96,6 +141,20 @@ void TReader::ValueError(const std::string& message, const TFormValue& value) {
 
 TComponent* TReader::ReadRootComponent(TComponent* Root, TComponent* Owner) {
   TFormObject node = ParseFormText(text_);
+  // A form made inside a form file reads its own file into itself: a file
+  // that holds its own form class, or two that hold each other, would never
+  // end.
+  std::optional<TRootInProgress> inProgress;
+  if (Root) {
+    const std::string rootClass = Root->ClassName();
+    const std::string chain = RecursionChain(rootClass);
+    if (!chain.empty())
+      throw EReadError("The form file of " + rootClass + " is read while a " + rootClass +
+                       " is being built from it (" + chain + ")");
+    inProgress.emplace(rootClass);
+  }
+  TNestingLevel level;
+  if (level.TooDeep()) ErrorAt("Nesting too deep", node.Line, node.Column, node.ClassName);
   // Objects freed while the read goes on must not be touched afterwards.
   WatchPersistentDestruction(this, [this](const TPersistent* gone) {
     for (TComponent*& c : created_)
@@ -196,6 +255,8 @@ void TReader::ReadData(TComponent* Instance) {
 }
 
 void TReader::ReadComponentNode(const TFormObject& node) {
+  TNestingLevel level;
+  if (level.TooDeep()) ErrorAt("Nesting too deep", node.Line, node.Column, node.ClassName);
   TComponent* c = node.Name.empty() ? nullptr : owner_->FindComponent(node.Name);
   if (node.Flavour == TFormObject::ofInherited) {
     if (!c) ErrorAt("Ancestor component " + node.Name + " not found", node.Line, node.Column, node.Name);

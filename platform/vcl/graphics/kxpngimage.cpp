@@ -196,12 +196,23 @@ void TPNGObject::CheckRow(int Row) const {
     throw EPNGError("Scan line index " + std::to_string(Row) + " is outside the \"Portable Network Graphics\" image.");
 }
 
+TPNGObject::~TPNGObject() {
+  if (layer_) layer_->Free();
+}
+
+void TPNGObject::Changed(TObject* Sender) {
+  layerStale_ = true;
+  TGraphic::Changed(Sender);
+}
+
 void* TPNGObject::Scanline(int Row) {
+  layerStale_ = true;
   CheckRow(Row);
   return data_.Row(static_cast<std::uint32_t>(Row));
 }
 
 std::uint8_t* TPNGObject::AlphaScanline(int Row) {
+  layerStale_ = true;
   CheckRow(Row);
   return data_.AlphaRow(static_cast<std::uint32_t>(Row));
 }
@@ -324,43 +335,53 @@ void TPNGObject::LoadFromResourceName(HINSTANCE Instance, const std::string& Nam
   Changed(this);
 }
 
+TBitmap* TPNGObject::Layer() {
+  const int width = GetWidth();
+  const int height = GetHeight();
+  if (layer_ && !layerStale_) return layer_;
+  if (!layer_) {
+    TBitmap* made = new TBitmap;
+    try {
+      made->SetPixelFormat(pf32bit);
+    } catch (...) {
+      made->Free();
+      throw;
+    }
+    layer_ = made;
+  }
+  layer_->SetSize(width, height);
+  const bool transparent = data_.HasTransparency();
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<std::uint8_t*>(layer_->ScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t color = data_.PixelColor(x, y);
+      const std::uint32_t alpha = transparent ? data_.PixelAlpha(x, y) : 255;
+      std::uint8_t* p = row + 4 * x;
+      p[0] = Premultiply((color >> 16) & 0xFF, alpha);
+      p[1] = Premultiply((color >> 8) & 0xFF, alpha);
+      p[2] = Premultiply(color & 0xFF, alpha);
+      p[3] = static_cast<std::uint8_t>(alpha);
+    }
+  }
+  layerStale_ = false;
+  return layer_;
+}
+
 void TPNGObject::Blend(TCanvas* ACanvas, const RECT& Rect, std::uint8_t Opacity) {
   const int width = GetWidth();
   const int height = GetHeight();
   if (width == 0 || height == 0) return;
   const bool transparent = data_.HasTransparency();
-  // A premultiplied 32-bit copy, which AlphaBlend takes as its source.
-  TBitmap* layer = new TBitmap;
-  try {
-    layer->SetPixelFormat(pf32bit);
-    layer->SetSize(width, height);
-    for (int y = 0; y < height; ++y) {
-      auto* row = static_cast<std::uint8_t*>(layer->ScanLine(y));
-      for (int x = 0; x < width; ++x) {
-        const std::uint32_t color = data_.PixelColor(x, y);
-        const std::uint32_t alpha = transparent ? data_.PixelAlpha(x, y) : 255;
-        std::uint8_t* p = row + 4 * x;
-        p[0] = Premultiply((color >> 16) & 0xFF, alpha);
-        p[1] = Premultiply((color >> 8) & 0xFF, alpha);
-        p[2] = Premultiply(color & 0xFF, alpha);
-        p[3] = static_cast<std::uint8_t>(alpha);
-      }
-    }
-    HDC source = layer->Canvas()->Handle();
-    HDC target = ACanvas->Handle();
-    const int destWidth = Rect.right - Rect.left;
-    const int destHeight = Rect.bottom - Rect.top;
-    if (!transparent && Opacity == 255) {
-      StretchBlt(target, Rect.left, Rect.top, destWidth, destHeight, source, 0, 0, width, height, SRCCOPY);
-    } else {
-      const BLENDFUNCTION blend{AC_SRC_OVER, 0, Opacity, AC_SRC_ALPHA};
-      AlphaBlend(target, Rect.left, Rect.top, destWidth, destHeight, source, 0, 0, width, height, blend);
-    }
-  } catch (...) {
-    layer->Free();
-    throw;
+  HDC source = Layer()->Canvas()->Handle();
+  HDC target = ACanvas->Handle();
+  const int destWidth = Rect.right - Rect.left;
+  const int destHeight = Rect.bottom - Rect.top;
+  if (!transparent && Opacity == 255) {
+    StretchBlt(target, Rect.left, Rect.top, destWidth, destHeight, source, 0, 0, width, height, SRCCOPY);
+  } else {
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, Opacity, AC_SRC_ALPHA};
+    AlphaBlend(target, Rect.left, Rect.top, destWidth, destHeight, source, 0, 0, width, height, blend);
   }
-  layer->Free();
 }
 
 void TPNGObject::Draw(TCanvas* ACanvas, const RECT& Rect) { Blend(ACanvas, Rect, 255); }

@@ -45,7 +45,11 @@ public:
   const TPngHeader& Header() const { return data_.Header; }
   // The whole image data (header, planes, palette, transparency).
   const TPngData& Data() const { return data_; }
-  TPngData& Data() { return data_; }
+  // Mutable access: the drawing copy is made again before the next draw.
+  TPngData& Data() {
+    layerStale_ = true;
+    return data_;
+  }
 
   bool GetEmpty() override { return data_.Empty(); }
   int GetWidth() override { return static_cast<int>(data_.Header.Width); }
@@ -96,15 +100,21 @@ public:
   void Draw(TCanvas* ACanvas, const RECT& Rect) override;
 
 protected:
-  ~TPNGObject() override = default;
+  ~TPNGObject() override;
   void DrawTransparent(TCanvas* ACanvas, const RECT& Rect, std::uint8_t Opacity) override;
+  void Changed(TObject* Sender) override;
 
 private:
   void Blend(TCanvas* ACanvas, const RECT& Rect, std::uint8_t Opacity);
+  // The premultiplied 32-bit copy that drawing blends, made when the image
+  // changed since the last draw and kept for the next one.
+  TBitmap* Layer();
   void CheckRow(int Row) const;
 
   TPngData data_;
   int compressionLevel_ = 7;
+  TBitmap* layer_ = nullptr;
+  bool layerStale_ = true;
 };
 
 // The class reference to register: PNGGraphicClass() with

@@ -138,6 +138,8 @@ bool TApplication::ProcessMessage(MSG& Msg) {
                         Msg.message == WM_LBUTTONDOWN || Msg.message == WM_RBUTTONDOWN ||
                         Msg.message == WM_MBUTTONDOWN))
     CancelHint();
+  const bool KeyMessage = Msg.message >= WM_KEYFIRST && Msg.message <= WM_KEYLAST;
+  if (KeyMessage && FKeyboardGrab && ::IsWindow(FKeyboardGrab)) Msg.hwnd = FKeyboardGrab;
   ::TranslateMessage(&Msg);
   ::DispatchMessage(&Msg);
   FreeDeviceContexts();

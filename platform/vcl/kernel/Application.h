@@ -82,6 +82,11 @@ public:
   // The text ShowException reported last (also written to stderr).
   const std::string& LastExceptionMessage() const { return FLastExceptionMessage; }
 
+  // While set, keyboard messages go to this window whatever has the focus
+  // (a pop-up menu that is being tracked takes the keys this way).
+  HWND KeyboardGrab() const { return FKeyboardGrab; }
+  void SetKeyboardGrab(HWND Window) { FKeyboardGrab = Window; }
+
   TCustomForm* MainForm() const { return FMainForm; }
   void SetMainForm(TCustomForm* Form) { FMainForm = Form; }
   const std::string& Title() const { return FTitle; }
@@ -144,6 +149,7 @@ private:
   int FHintHidePause = 2500;
   TColor FHintColor = clInfoBk;
   TControl* FHintControl = nullptr;
+  HWND FKeyboardGrab = nullptr;
   RECT FHintCursorRect{};
   THintWindow* FHintWindow = nullptr;
   THintWindowFactory FHintWindowFactory;

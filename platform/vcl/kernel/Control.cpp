@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include "vcl/kernel/ControlActionLink.h"
+#include "vcl/controls/Menus.h"
 #include "vcl/kernel/DragDock.h"
 #include "vcl/kernel/WinControl.h"
 #include "vcl/kernel/Form.h"
 #include "vcl/kernel/Application.h"
+#include "vcl/kernel/Screen.h"
 #include "vcl/rtl/Math.h"
 #include "winapi/Windows.h"
 
@@ -144,7 +146,7 @@ void TControl::Loaded() {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove) {
-    if (AComponent == reinterpret_cast<TComponent*>(FPopupMenu)) FPopupMenu = nullptr;
+    if (AComponent == FPopupMenu) FPopupMenu = nullptr;
     if (AComponent == reinterpret_cast<TComponent*>(Action())) SetAction(nullptr);
     if (AComponent == FHostDockSite) FHostDockSite = nullptr;
   }
@@ -714,8 +716,26 @@ void TControl::WMContextMenu(TMessage& Message) {
   POINT Local = FromKeyboard ? POINT{-1, -1} : ScreenToClient(Pos);
   bool Handled = false;
   DoContextPopup(Local, Handled);
-  if (Handled) Message.Result = 1;
-  else DefaultHandler(Message);
+  if (Handled) {
+    Message.Result = 1;
+    return;
+  }
+  if (FPopupMenu && FPopupMenu->AutoPopup() && !IsDesigning()) {
+    // From the keyboard the menu opens below the control.
+    if (FromKeyboard) Pos = ClientToScreen(POINT{0, FHeight});
+    FPopupMenu->SetPopupComponent(this);
+    FPopupMenu->Popup(Pos.x, Pos.y);
+    Message.Result = 1;
+    return;
+  }
+  DefaultHandler(Message);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+  if (FPopupMenu == Value) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = Value;
+  if (Value) Value->FreeNotification(this);
 }
 
 void TControl::DoContextPopup(POINT MousePos, bool& Handled) {
@@ -998,6 +1018,7 @@ void ControlDestroyed(TControl* Control) {
   }
   DragControlDestroyed(Control);
   if (Application) Application->ControlDestroyed(Control);
+  if (Screen) Screen->ControlDestroyed(Control);
 }
 
 // --- Published properties ----------------------------------------------------------------

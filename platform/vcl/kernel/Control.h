@@ -26,7 +26,7 @@ class TCustomForm;
 class TControl;
 class TBasicAction;
 class TControlActionLink;
-class TPopupMenuStub;
+class TPopupMenu;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
 
@@ -139,8 +139,10 @@ public:
   TCaption Text() const { return GetText(); }
   void SetText(const TCaption& Value);
   int GetTextLen() const { return static_cast<int>(GetText().size()); }
-  TPopupMenuStub* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenuStub* Value) { FPopupMenu = Value; }
+  // Shown on a right click, the menu key or Shift+F10 unless
+  // OnContextPopup handles it; watched (a freed menu is forgotten).
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
   TControlState ControlState() const { return FControlState; }
@@ -394,7 +396,7 @@ protected:
   TCaption FText;
   TSizeConstraints* FConstraints = nullptr;
   TControlActionLink* FActionLink = nullptr;
-  TPopupMenuStub* FPopupMenu = nullptr;
+  TPopupMenu* FPopupMenu = nullptr;
   TWinControl* FHostDockSite = nullptr;
 
 private:

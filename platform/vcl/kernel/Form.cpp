@@ -78,13 +78,6 @@ void TCustomForm::DoDestroy() {
   if (OnDestroy) OnDestroy(this);
 }
 
-void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-  if (Root == this)
-    for (int I = 0; I < ComponentCount(); ++I)
-      if (!Components(I)->HasParent()) Proc(Components(I));
-  TCustomControl::GetChildren(Proc, Root);
-}
-
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove) {
@@ -315,6 +308,13 @@ TModalResult TCustomForm::ShowModal() {
   EnableForms(Disabled);
   Hide();
   return Result;
+}
+
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TCustomControl::GetChildren(Proc, Root);
+  if (Root != this) return;
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (!Components(I)->HasParent()) Proc(Components(I));
 }
 
 void TCustomForm::Release() {

@@ -121,10 +121,10 @@ public:
   void Dispatch(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // The form's own components without a parent (image lists, styles,
-  // actions) first, then its controls.
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void BeforeDestruction() override;
+  // Streaming: the controls, then the owned components without a parent
+  // (menus, image lists, action lists).
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   bool GetShowing() const override { return FShowing; }
   bool DoKeyDownPreview(TWMKey& Message) { return DoKeyDown(Message); }
   using TWinControl::DoKeyDown;

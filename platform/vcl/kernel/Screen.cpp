@@ -54,6 +54,10 @@ void TScreen::RemoveForm(TCustomForm* Form) {
   if (FActiveControl && GetParentForm(FActiveControl) == Form) FActiveControl = nullptr;
 }
 
+void TScreen::ControlDestroyed(TControl* Control) {
+  if (FActiveControl == Control) FActiveControl = nullptr;
+}
+
 void TScreen::SetActive(TCustomForm* Form, TWinControl* Control) {
   const bool FormChanged = FActiveForm != Form;
   const bool ControlChanged = FActiveControl != Control;

@@ -34,6 +34,8 @@ public:
   // Kept by the forms themselves.
   void AddForm(TCustomForm* Form);
   void RemoveForm(TCustomForm* Form);
+  // Forgets a control that is being destroyed, if it is the active one.
+  void ControlDestroyed(TControl* Control);
   void SetFocusedForm(TCustomForm* Form) { FFocusedForm = Form; }
   void SetActive(TCustomForm* Form, TWinControl* Control);
 

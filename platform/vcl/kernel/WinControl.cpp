@@ -81,7 +81,10 @@ void TWinControl::BeforeDestruction() {
   if (FHostDockSite) std::erase(FHostDockSite->FDockClients, this);
   for (TControl* Client : FDockClients) Client->FHostDockSite = nullptr;
   FDockClients.clear();
-  if (FParent) RemoveFocus(true);
+  // A form that goes takes the focus out of its whole tree, so neither it
+  // nor the screen keeps pointing at a control freed below (children are
+  // freed without their parent, and cannot do it themselves).
+  RemoveFocus(true);
   if (FHandle) DestroyWindowHandle();
   // Children die with their parent, while the whole parent is still alive.
   while (ControlCount() > 0) {

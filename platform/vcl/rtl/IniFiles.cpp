@@ -303,15 +303,37 @@ void TCustomIniFile::WriteFloat(const std::string& Section, const std::string& I
 
 namespace {
 
+[[noreturn]] void ReadError(const std::string& FileName, const std::string& Reason) {
+  throw EIniFileException(Format(SIniFileReadError, {FileName, Reason}));
+}
+
+// The file's bytes; empty for a file that does not exist.  Anything else
+// that keeps the whole content from being read raises.
 std::string ReadWholeFile(const std::string& FileName) {
   std::string bytes;
-  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
+  // Not blocking: a FIFO must not wait for a writer before it is refused.
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return bytes;
+    ReadError(FileName, SysErrorMessage(errno));
+  }
+  auto fail = [&](const std::string& Reason) {
+    ::close(fd);
+    ReadError(FileName, Reason);
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) fail(SysErrorMessage(errno));
+  if (!S_ISREG(info.st_mode)) fail("not a regular file");
+  if (info.st_size > kMaxIniFileSize) fail("larger than 64 MiB");
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   char buffer[64 * 1024];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a directory or a read error reads as empty
+    if (n < 0) fail(SysErrorMessage(errno));
+    if (n == 0) break;
+    // A file that grows while it is read is held to the same bound.
+    if (static_cast<long long>(bytes.size()) + n > kMaxIniFileSize) fail("larger than 64 MiB");
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
@@ -352,7 +374,17 @@ void ReplaceFile(const std::string& FileName, const std::string& Bytes) {
   if (fd < 0) fail();
 
   struct stat original {};
-  const mode_t mode = ::stat(target.c_str(), &original) == 0 ? (original.st_mode & 07777) : NewFileMode();
+  const bool exists = ::stat(target.c_str(), &original) == 0;
+  // As the profile functions: a file its owner may not write is not
+  // written, whoever the caller is.
+  if (exists && !(original.st_mode & S_IWUSR)) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    fail();
+  }
+  const mode_t mode = exists ? (original.st_mode & 07777) : NewFileMode();
+  // The new file keeps the old one's owner where the system lets us.
+  if (exists) (void)!::fchown(fd, original.st_uid, original.st_gid);
   bool ok = WriteAll(fd, Bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {

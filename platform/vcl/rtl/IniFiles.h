@@ -11,7 +11,14 @@
 // write replaces the file atomically (a temporary file in the same folder,
 // flushed, then renamed over the original), so the file is always either
 // the old or the new version; a failed write raises EIniFileException
-// "Unable to write to %s" and leaves the original untouched.
+// "Unable to write to %s" and leaves the original untouched, and so does a
+// write to a file whose owner may not write it.
+//
+// Only a file that does not exist reads as empty.  A file that exists but
+// cannot be read, is no regular file (a folder, a pipe, a device) or is
+// larger than kMaxIniFileSize raises EIniFileException "Unable to read %s:
+// <reason>" on every read and write, so that a write never replaces a file
+// whose content it could not see.
 #pragma once
 
 #include <string>
@@ -20,6 +27,9 @@
 #include "vcl/rtl/System.h"
 
 class TStrings;
+
+// The largest INI file TIniFile reads: 64 MiB.
+inline constexpr long long kMaxIniFileSize = 64ll << 20;
 
 // The text of an INI file and the edits on it, without any file access.
 class TIniDocument {

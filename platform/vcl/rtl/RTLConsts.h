@@ -27,3 +27,4 @@ inline constexpr const char* SDuplicateName = "A component named %s already exis
 inline constexpr const char* SInvalidName = "''%s'' is not a valid component name";
 inline constexpr const char* SDuplicateClass = "A class named %s already exists";
 inline constexpr const char* SIniFileWriteError = "Unable to write to %s";
+inline constexpr const char* SIniFileReadError = "Unable to read %s: %s";

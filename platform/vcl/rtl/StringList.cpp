@@ -1,5 +1,6 @@
 #include "vcl/rtl/StringList.h"
 
+#include <exception>
 #include <numeric>
 
 #include "vcl/rtl/StableSort.h"
@@ -12,16 +13,31 @@ namespace {
 // Blanks and control characters: where delimited text splits and quotes.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-// Keeps a BeginUpdate balanced even when the work in between raises.
+// Keeps a BeginUpdate balanced even when the work in between raises.  The
+// closing EndUpdate runs OnChange, which may raise: on a normal exit its
+// exception goes on to the caller, as out of a try/finally; while another
+// exception is already on its way, that one goes on.
 class UpdateScope {
 public:
-  explicit UpdateScope(TStrings* strings) : strings_(strings) { strings_->BeginUpdate(); }
-  ~UpdateScope() { strings_->EndUpdate(); }
+  explicit UpdateScope(TStrings* strings) : strings_(strings), exceptions_(std::uncaught_exceptions()) {
+    strings_->BeginUpdate();
+  }
+  ~UpdateScope() noexcept(false) {
+    if (std::uncaught_exceptions() == exceptions_) {
+      strings_->EndUpdate();
+      return;
+    }
+    try {
+      strings_->EndUpdate();
+    } catch (...) {
+    }
+  }
   UpdateScope(const UpdateScope&) = delete;
   UpdateScope& operator=(const UpdateScope&) = delete;
 
 private:
   TStrings* strings_;
+  int exceptions_;
 };
 }  // namespace
 

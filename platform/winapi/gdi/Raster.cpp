@@ -463,6 +463,38 @@ void strokePolyline(HDC__* dc, const std::vector<QPoint>& points, bool closed) {
   }
 }
 
+namespace {
+
+// The points of a polyline without those that lie within a twentieth of a
+// pixel of the straight line that replaces them: a flattened arc strokes
+// with a few dozen segments instead of thousands, for the same pixels.
+std::vector<QPointF> withoutStraightRuns(const std::vector<QPointF>& pts) {
+  if (pts.size() < 3) return pts;
+  constexpr double kTolerance = 0.05;
+  std::vector<QPointF> out{pts.front()};
+  std::size_t anchor = 0;
+  for (std::size_t i = 2; i < pts.size(); ++i) {
+    const QPointF a = pts[anchor], b = pts[i];
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double length = std::hypot(dx, dy);
+    // A run is never longer than kMaxRun points, so the test stays linear.
+    constexpr std::size_t kMaxRun = 64;
+    bool straight = length > 0 && i - anchor <= kMaxRun;
+    for (std::size_t k = anchor + 1; straight && k < i; ++k) {
+      const double distance = std::abs(dx * (pts[k].y() - a.y()) - dy * (pts[k].x() - a.x())) / length;
+      straight = distance <= kTolerance;
+    }
+    if (!straight) {
+      out.push_back(pts[i - 1]);
+      anchor = i - 1;
+    }
+  }
+  out.push_back(pts.back());
+  return out;
+}
+
+}  // namespace
+
 void strokeFloatPath(HDC__* dc, const std::vector<PathFigure>& figures) {
   const HPEN__* pen = dc->state.pen;
   if (!pen || pen->dashStyle() == PS_NULL) return;
@@ -479,6 +511,7 @@ void strokeFloatPath(HDC__* dc, const std::vector<PathFigure>& figures) {
       std::vector<QPointF> pts;
       for (const QPointF& p : f.points) pts.push_back(p + offset);
       if (f.closed && pts.size() > 1) pts.push_back(pts.front());
+      pts = withoutStraightRuns(pts);
       bool all = true;
       for (const QPointF& p : pts) all = all && near.contains(p);
       if (all) {

@@ -223,9 +223,7 @@ QRegion straightEdgeStroke(const ArcGeometry& g, ArcShape shape, int width, RowR
 // The common case of a solid pen one pixel wide, with each region built
 // once: the same pixels as the general path of drawClosedShape.  `box` and
 // the radial points are in surface pixels.
-void drawThinArcShape(HDC__* dc, Box box, const ArcGeometry& g, ArcShape shape, bool full, int xs, int ys, int xe,
-                      int ye) {
-  (void)g;
+void drawThinArcShape(HDC__* dc, Box box, ArcShape shape, bool full, int xs, int ys, int xe, int ye) {
   const RowRange rows = drawRows(dc, 5);
   const QRegion ellipse = regionFromSpans(ellipseSpans(box.l, box.t, box.r, box.b, rows));
   QRegion all = ellipse;
@@ -235,7 +233,9 @@ void drawThinArcShape(HDC__* dc, Box box, const ArcGeometry& g, ArcShape shape, 
     std::vector<QPointF> sector = sectorPolygon(dg, shape == ArcShape::Pie ? dg.box.center() : dg.start, QPointF());
     if (shape == ArcShape::Chord) sector.push_back(dg.end);
     edges = edgePixels(dg, shape, rows) & ellipse;
-    all = (ellipse & polygonRegion({sector}, WINDING, rows)) | edges;
+    // The sector only matters on the ellipse's own rows.
+    const RowRange boxRows{std::max(rows.top, box.t), std::min(rows.bottom, box.b)};
+    all = (ellipse & polygonRegion({sector}, WINDING, boxRows)) | edges;
   }
   const QRegion inside = all - frameOf(all, 1, 1) - edges;
   paintRegion(dc, inside, brushPaint(dc, dc->state.brush));
@@ -255,7 +255,7 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
   const QPoint d = deviceOffset(dc);
   const bool full = std::abs(g.sweep) >= kTwoPi - 1e-9;
   if (hasPen(dc) && dc->state.pen->width <= 1 && !styledPen(dc->state.pen)) {
-    drawThinArcShape(dc, offsetBox(logical, d), g, shape, full, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
+    drawThinArcShape(dc, offsetBox(logical, d), shape, full, xs + d.x(), ys + d.y(), xe + d.x(), ye + d.y());
     return;
   }
   // The ellipse cut by the sector (pie) or the chord, plus the straight
@@ -267,7 +267,8 @@ void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcSha
     std::vector<QPointF> sector = sectorPolygon(dg, shape == ArcShape::Pie ? dg.box.center() : dg.start, QPointF());
     if (shape == ArcShape::Chord) sector.push_back(dg.end);
     const QRegion ellipseRegion = regionFromSpans(ellipse);
-    const QRegion cut = (ellipseRegion & polygonRegion({sector}, WINDING, rows)) |
+    const RowRange boxRows{std::max(rows.top, b.t), std::min(rows.bottom, b.b)};
+    const QRegion cut = (ellipseRegion & polygonRegion({sector}, WINDING, boxRows)) |
                         (edgePixels(dg, shape, rows) & ellipseRegion);
     Spans out;
     for (const QRect& r : cut) {

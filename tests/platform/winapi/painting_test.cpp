@@ -417,6 +417,40 @@ TEST(MovingWindows, AMovedChildRepaintsWhereItWasAndWhereItIs) {
   EXPECT_EQ(surfacePixel(top, 105, 55), kBlue);
 }
 
+TEST(MovingWindows, AMovedChildKeepsItsPixelsAndPaintsOnlyWhatWasHidden) {
+  TestWindows t;
+  HWND top = shownTop(t, "top");
+  HWND c = t.create("c", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 40, 40, top);
+  HWND cover = t.create("cover", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 40, 40, 10, top);
+  SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);  // hides c's bottom rows
+  t.paintWith(top, kRed);
+  t.paintWith(c, kBlue);
+  t.paintWith(cover, kGreen);
+  PumpMessages();
+  ASSERT_EQ(surfacePixel(top, 20, 45), kGreen);
+  const int Paints = t.paintCount(c);
+  // Moving c up by 20: rows 0..29 showed and are copied; rows 30..39 were
+  // under the cover and must be painted.
+  SetWindowPos(c, nullptr, 10, -10, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+  RECT r;
+  ASSERT_TRUE(GetUpdateRect(c, &r, FALSE));
+  EXPECT_EQ(r, (RECT{0, 30, 40, 40})) << "only the rows that were hidden";
+  EXPECT_EQ(surfacePixel(top, 20, 5), kBlue) << "copied at once";
+  PumpMessages();
+  EXPECT_EQ(t.paintCount(c), Paints + 1);
+  EXPECT_EQ(surfacePixel(top, 20, 25), kBlue);
+  EXPECT_EQ(surfacePixel(top, 20, 32), kRed) << "the parent repainted what the move uncovered";
+  // A window that still waits for painting, or SWP_NOCOPYBITS: all of it.
+  InvalidateRect(c, nullptr, FALSE);
+  SetWindowPos(c, nullptr, 100, 50, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(GetUpdateRect(c, &r, FALSE));
+  EXPECT_EQ(r, (RECT{0, 0, 40, 40}));
+  PumpMessages();
+  SetWindowPos(c, nullptr, 110, 50, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  ASSERT_TRUE(GetUpdateRect(c, &r, FALSE));
+  EXPECT_EQ(r, (RECT{0, 0, 40, 40}));
+}
+
 TEST(MovingWindows, ResizingInvalidatesTheNewStripOrEverythingWithRedrawClassStyles) {
   WNDCLASS redraw;
   redraw.style = CS_HREDRAW | CS_VREDRAW;

@@ -283,3 +283,40 @@ TEST(PngObject, ResizeKeepsThePixelsThatFit) {
   EXPECT_EQ(png->Pixels(1, 1), corner);
   EXPECT_EQ(png->Pixels(1, 5), 0);
 }
+
+namespace {
+
+// Drawing keeps a premultiplied copy for the next draw; every way of
+// changing the image (rows, alpha rows, the data, pixels, Assign) shows in
+// the next drawing.
+TEST(PngObject, EveryChangeShowsInTheNextDrawing) {
+  Png P(new TPNGObject(COLOR_RGBALPHA, 8, 2, 1));
+  P->SetPixels(0, 0, clRed);
+  P->SetPixels(1, 0, clRed);
+  P->AlphaScanline(0)[0] = P->AlphaScanline(0)[1] = 255;
+  TBitmap* Target = new TBitmap(2, 1);
+  Target->SetPixelFormat(pf32bit);
+  auto DrawnAt = [&](int X) {
+    Target->Canvas()->Brush()->SetColor(clWhite);
+    Target->Canvas()->FillRect(RECT{0, 0, 2, 1});
+    P->Draw(Target->Canvas(), RECT{0, 0, 2, 1});
+    return ColorToRGB(Target->Canvas()->Pixels(X, 0));
+  };
+  EXPECT_EQ(DrawnAt(0), ColorToRGB(clRed));
+  P->AlphaScanline(0)[0] = 0;
+  EXPECT_EQ(DrawnAt(0), ColorToRGB(clWhite)) << "alpha row";
+  static_cast<std::uint8_t*>(P->Scanline(0))[3] = 255;  // pixel 1: blue byte first
+  EXPECT_EQ(DrawnAt(1), ColorToRGB(clFuchsia)) << "colour row";
+  P->Data().Alpha[1] = 0;
+  EXPECT_EQ(DrawnAt(1), ColorToRGB(clWhite)) << "the data";
+  P->SetPixels(1, 0, clLime);
+  P->AlphaScanline(0)[1] = 255;
+  EXPECT_EQ(DrawnAt(1), ColorToRGB(clLime)) << "pixels";
+  Png Other(new TPNGObject(COLOR_RGB, 8, 2, 1));
+  Other->SetPixels(0, 0, clBlue);
+  P->Assign(Other);
+  EXPECT_EQ(DrawnAt(0), ColorToRGB(clBlue)) << "Assign";
+  Target->Free();
+}
+
+}  // namespace

@@ -197,3 +197,37 @@ TEST_F(FocusTest, CtrlTabIsOfferedToTheControlsAsADialogKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The focused control sits two containers below the form; the form goes.
+// Children are freed without their parent, so only the form can take the
+// focus out of the tree: neither it nor the screen may keep the freed one.
+TEST_F(FocusTest, AFreedFormLeavesNoActiveControlBehind) {
+  TSolidWindow* Outer = Add(Form, "Outer", 10, false);
+  Outer->SetBounds(10, 10, 120, 60);
+  TSolidWindow* Inner = Add(Outer, "Inner", 5);
+  ShowForm();
+  Inner->SetFocus();
+  Pump();
+  ASSERT_EQ(Screen->ActiveControl(), Inner);
+  Form->Free();
+  Form = nullptr;
+  EXPECT_EQ(Screen->ActiveControl(), nullptr);
+}
+
+TEST_F(FocusTest, TheScreenForgetsAFreedActiveControl) {
+  TSolidWindow* Outer = Add(Form, "Outer", 10, false);
+  Outer->SetBounds(10, 10, 120, 60);
+  TSolidWindow* Inner = Add(Outer, "Inner", 5);
+  ShowForm();
+  Inner->SetFocus();
+  Pump();
+  ASSERT_EQ(Screen->ActiveControl(), Inner);
+  Outer->Free();
+  // The form keeps the focus itself; the freed control is nowhere.
+  EXPECT_TRUE(Screen->ActiveControl() == nullptr || Screen->ActiveControl() == Form);
+  EXPECT_EQ(Form->ActiveControl(), nullptr);
+}
+
+}  // namespace

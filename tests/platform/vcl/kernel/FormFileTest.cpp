@@ -239,7 +239,7 @@ TEST(FormFileComponents, ComponentsWithoutAParentAreWrittenAndReadBack) {
   std::string Text = WriteComponentToString(Written);
   Written->Free();
   EXPECT_NE(Text.find("object Pictures: TImageList"), std::string::npos) << Text;
-  EXPECT_LT(Text.find("object Pictures"), Text.find("object Bar")) << "components before controls";
+  EXPECT_LT(Text.find("object Bar"), Text.find("object Pictures")) << "the controls, then the components without a parent";
   Text.replace(Text.find(": TForm"), 7, ": TFormWithList");
   RegisterFormFile("TFormWithList", Text);
   TCustomForm* Read = TCustomForm::Create<TFormWithList>(nullptr);
@@ -250,3 +250,80 @@ TEST(FormFileComponents, ComponentsWithoutAParentAreWrittenAndReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class TNestingFormA : public TForm {
+  KX_CLASS(TNestingFormA, TForm)
+public:
+  using TForm::TForm;
+};
+class TNestingFormB : public TForm {
+  KX_CLASS(TNestingFormB, TForm)
+public:
+  using TForm::TForm;
+};
+
+// Registers the classes and form files of one case and removes them again.
+struct NestedForms {
+  NestedForms(const std::string& A, const std::string& B) {
+    RegisterClasses({TNestingFormA::StaticClass(), TNestingFormB::StaticClass(), TSolidWindow::StaticClass()});
+    RegisterFormFile("TNestingFormA", A);
+    if (!B.empty()) RegisterFormFile("TNestingFormB", B);
+  }
+  ~NestedForms() {
+    UnregisterFormFile("TNestingFormA");
+    UnregisterFormFile("TNestingFormB");
+  }
+};
+
+std::string ReadErrorOf(const std::function<void()>& Make) {
+  try {
+    Make();
+  } catch (const EReadError& E) {
+    return E.Message();
+  }
+  return "no error";
+}
+
+}  // namespace
+
+TEST(NestedFormFiles, AFormFileThatHoldsItsOwnClassRaisesAReadError) {
+  NestedForms Files("object A: TNestingFormA\n  object Inner: TNestingFormA\n  end\nend\n", "");
+  const int Forms = Screen->FormCount();
+  const std::string Message = ReadErrorOf([] { TCustomForm::Create<TNestingFormA>(nullptr); });
+  EXPECT_NE(Message.find("The form file of TNestingFormA is read while a TNestingFormA is being built from it "
+                         "(TNestingFormA > TNestingFormA)"),
+            std::string::npos)
+      << Message;
+  EXPECT_EQ(Screen->FormCount(), Forms) << "nothing is left of the forms begun";
+}
+
+TEST(NestedFormFiles, FormFilesThatHoldEachOtherRaiseAReadError) {
+  NestedForms Files("object A: TNestingFormA\n  object B1: TNestingFormB\n  end\nend\n",
+                    "object B: TNestingFormB\n  object A1: TNestingFormA\n  end\nend\n");
+  const int Forms = Screen->FormCount();
+  const std::string Message = ReadErrorOf([] { TCustomForm::Create<TNestingFormA>(nullptr); });
+  EXPECT_NE(Message.find("(TNestingFormA > TNestingFormB > TNestingFormA)"), std::string::npos) << Message;
+  EXPECT_EQ(Screen->FormCount(), Forms);
+  // A form of the other class inside is fine while it does not come back.
+  RegisterFormFile("TNestingFormB", "object B: TNestingFormB\n  object Panel: TSolidWindow\n  end\nend\n");
+  auto* A = TCustomForm::Create<TNestingFormA>(nullptr);
+  EXPECT_NE(A->FindComponent("B1"), nullptr);
+  A->Free();
+}
+
+TEST(NestedFormFiles, TheNestingLimitCountsAcrossNestedFormFiles) {
+  // Each file nests 60 windows, within the limit alone but not together.
+  auto Deep = [](const std::string& Head, const std::string& Inner) {
+    std::string Text = Head + "\n";
+    for (int I = 0; I < 60; ++I) Text += "object W" + std::to_string(I) + ": TSolidWindow\n";
+    Text += Inner;
+    for (int I = 0; I < 60; ++I) Text += "end\n";
+    return Text + "end\n";
+  };
+  NestedForms Files(Deep("object A: TNestingFormA", "object B1: TNestingFormB\nend\n"),
+                    Deep("object B: TNestingFormB", ""));
+  const std::string Message = ReadErrorOf([] { TCustomForm::Create<TNestingFormA>(nullptr); });
+  EXPECT_NE(Message.find("Nesting too deep"), std::string::npos) << Message;
+}

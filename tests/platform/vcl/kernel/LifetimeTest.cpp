@@ -369,3 +369,16 @@ TEST_F(FormTest, ACanvasWithoutADCIsNotKeptAfterItsControlGoes) {
   Other->Free();
   FreeDeviceContexts();
 }
+
+TEST_F(FormTest, AFreedControlIsNeverLeftAsTheScreensActiveControl) {
+  // Active while it had no parent (it left the form after it was made
+  // active elsewhere): freeing it clears the screen's reference, so a form
+  // that goes later does not look at it.
+  auto* Control = new TSolidWindow(nullptr);
+  ShowForm();
+  Screen->SetActive(Form, Control);
+  ASSERT_EQ(Screen->ActiveControl(), Control);
+  Control->Free();
+  EXPECT_EQ(Screen->ActiveControl(), nullptr);
+  EXPECT_EQ(Screen->ActiveForm(), Form);
+}

@@ -267,7 +267,7 @@ TEST_F(IniFile, AMissingFolderOrAFolderInTheWayRaises) {
   // The name is taken by a folder: the rename cannot replace it.
   std::filesystem::create_directory(Path());
   TIniFile blocked(Path());
-  EXPECT_EQ(blocked.ReadString("S", "k", "dflt"), "dflt");
+  EXPECT_THROW(blocked.ReadString("S", "k", "dflt"), EIniFileException);
   EXPECT_THROW(blocked.WriteString("S", "k", "v"), EIniFileException);
   EXPECT_TRUE(std::filesystem::is_directory(Path()));
   int entries = 0;
@@ -294,3 +294,91 @@ TEST(IniDocument, LinesThatAreNotKeysAreNotKeys) {
 }
 
 }  // namespace
+
+// ---- Files that must not be replaced or read without bounds -------------------
+
+TEST_F(IniFile, AFileThatCannotBeReadIsNeverReplaced) {
+  Given(kWinIni);
+  ASSERT_EQ(::chmod(Path().c_str(), 0000), 0);
+  TIniFile ini(Path());
+  std::string message;
+  try {
+    ini.WriteString("Windows", "Run", "new");
+  } catch (const EIniFileException& e) {
+    message = e.Message();
+  }
+  // Root may read the file, but its owner may not write it either.
+  EXPECT_FALSE(message.empty());
+  if (::geteuid() != 0) {
+    EXPECT_EQ(message.rfind("Unable to read " + Path() + ": ", 0), 0u) << message;
+    EXPECT_THROW(ini.ReadString("Windows", "Run", ""), EIniFileException);
+  }
+  ASSERT_EQ(::chmod(Path().c_str(), 0600), 0);
+  EXPECT_EQ(OnDisk(), kWinIni);
+}
+
+TEST_F(IniFile, AReadOnlyFileIsNotWrittenAndKeepsItsMode) {
+  Given(kWinIni);
+  ASSERT_EQ(::chmod(Path().c_str(), 0444), 0);
+  TIniFile ini(Path());
+  EXPECT_EQ(ini.ReadString("Windows", "NullPort", ""), "None");
+  try {
+    ini.WriteString("Windows", "Run", "new");
+    FAIL() << "the write went through";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), "Unable to write to " + Path());
+  }
+  EXPECT_THROW(ini.EraseSection("Mail"), EIniFileException);
+  struct stat info {};
+  ASSERT_EQ(::stat(Path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_EQ(OnDisk(), kWinIni);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.Path())) ++entries;
+  EXPECT_EQ(entries, 1) << "no temporary file is left";
+}
+
+TEST_F(IniFile, AWriteKeepsTheFilesOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  Given(kWinIni);
+  ASSERT_EQ(::chown(Path().c_str(), 4321, 4322), 0);
+  TIniFile(Path()).WriteString("Windows", "Run", "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(Path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+}
+
+TEST_F(IniFile, OnlyRegularFilesAreRead) {
+  // A pipe must not block the read, a device must not be read at all.
+  ASSERT_EQ(::mkfifo(Path().c_str(), 0644), 0);
+  TIniFile fifo(Path());
+  try {
+    fifo.ReadString("S", "k", "");
+    FAIL() << "a pipe was read";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), "Unable to read " + Path() + ": not a regular file");
+  }
+  EXPECT_THROW(fifo.WriteString("S", "k", "v"), EIniFileException);
+  struct stat info {};
+  ASSERT_EQ(::lstat(Path().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe stays";
+
+  const std::string zero = dir_.File("zero.ini");
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  EXPECT_THROW(TIniFile(zero).ReadString("S", "k", ""), EIniFileException);
+  EXPECT_THROW(TIniFile(zero).WriteString("S", "k", "v"), EIniFileException);
+}
+
+TEST_F(IniFile, AFileAboveTheSizeCapIsRefused) {
+  Given("[S]\nk=v\n");
+  ASSERT_EQ(::truncate(Path().c_str(), kMaxIniFileSize + 1), 0);  // sparse: costs no disk
+  try {
+    TIniFile(Path()).ReadString("S", "k", "");
+    FAIL() << "a file above the cap was read";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), "Unable to read " + Path() + ": larger than 64 MiB");
+  }
+  EXPECT_THROW(TIniFile(Path()).WriteString("S", "k", "w"), EIniFileException);
+  EXPECT_EQ(std::filesystem::file_size(Path()), std::uintmax_t(kMaxIniFileSize + 1));
+}

@@ -432,3 +432,30 @@ TEST(StringList, IsATObjectWithItsClassName) {
 }
 
 }  // namespace
+
+TEST(StringList, AnOnChangeThatRaisesAtTheEndOfAnUpdateReachesTheCaller) {
+  auto* list = new TStringList();
+  list->Add("old");
+  auto* other = new TStringList();
+  other->Add("a");
+  other->Add("b");
+  int changes = 0;
+  list->SetOnChange([&](TObject*) {
+    ++changes;
+    throw EInvalidOperation("refresh failed");
+  });
+  EXPECT_THROW(list->AddStrings(other), EInvalidOperation);
+  EXPECT_EQ(changes, 1) << "one change at the end of the update";
+  EXPECT_EQ(list->UpdateCount(), 0);
+  EXPECT_EQ(list->Count(), 3);
+  EXPECT_THROW(list->SetText("x\ny"), EInvalidOperation);
+  EXPECT_EQ(list->UpdateCount(), 0);
+  EXPECT_EQ(list->Count(), 2);
+  // A failure inside the update goes on as it is; the closing step then
+  // raising too does not replace it.
+  EXPECT_THROW(list->Exchange(0, 9), EStringListError);
+  EXPECT_EQ(list->UpdateCount(), 0);
+  list->SetOnChange(nullptr);
+  list->Free();
+  other->Free();
+}

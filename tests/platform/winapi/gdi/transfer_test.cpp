@@ -196,6 +196,37 @@ TEST_F(GdiTransferTest, AlphaBlendWithPerPixelAlpha) {
   }
 }
 
+// Rows of transparent, opaque and partial pixels (and non-premultiplied
+// bytes under alpha 0) blend exactly by the per-pixel rule: the source
+// scaled by the constant alpha, then added to the destination kept by the
+// complement of the scaled source alpha (divisions truncate, sums clamp).
+TEST_F(GdiTransferTest, AlphaBlendPerPixelRowsFollowTheRuleByteForByte) {
+  const std::uint32_t pixels[] = {0, bgra(255, 255, 255, 255), bgra(50, 100, 150, 200), bgra(9, 0, 0, 0),
+                                  bgra(0, 0, 0, 255), bgra(1, 2, 3, 4), bgra(200, 10, 30, 255), 0};
+  const std::uint32_t back = bgra(120, 60, 240, 255);
+  auto rule = [&](std::uint32_t s, unsigned a) {
+    unsigned sc[4], d[4], out[4];
+    for (int k = 0; k < 4; ++k) {
+      const unsigned v = (s >> (8 * k)) & 0xFF;
+      sc[k] = a == 255 ? v : v * a / 255;
+      d[k] = (back >> (8 * k)) & 0xFF;
+    }
+    for (int k = 0; k < 4; ++k) out[k] = std::min(255u, sc[k] + d[k] * (255 - sc[3]) / 255);
+    return out[0] | (out[1] << 8) | (out[2] << 16) | (out[3] << 24);
+  };
+  for (BYTE constant : {BYTE(255), BYTE(128), BYTE(1)}) {
+    Canvas src(8, 1), dst(8, 1);
+    for (int x = 0; x < 8; ++x) {
+      src.row(0)[x] = pixels[x];
+      dst.row(0)[x] = back;
+    }
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, constant, AC_SRC_ALPHA};
+    ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 8, 1, src.dc, 0, 0, 8, 1, bf));
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(dst.raw(x, 0), rule(pixels[x], constant)) << "pixel " << x << " at " << int(constant);
+  }
+}
+
 TEST_F(GdiTransferTest, AlphaBlendStretchesAndRefusesBadRectangles) {
   Canvas src(2, 1), dst(4, 1);
   src.set(0, 0, RGB(0, 0, 0));
