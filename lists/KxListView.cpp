@@ -344,8 +344,7 @@ void TKxSections::DeclareProperties(TPropertyList& p) {
 TPersistent* TKxSections::GetOwner() { return FOwnerListView; }
 
 int TKxSections::TextHeight() {
-  if (!FOwnerListView) return 0;
-  return FOwnerListView->ListCanvas()->TextHeight("W");
+  return FOwnerListView ? FOwnerListView->MeasureTextHeight(FOwnerListView->Font()) : 0;
 }
 
 void TKxSections::ClampGradientHeight() {
@@ -356,9 +355,7 @@ void TKxSections::SetFont(TFont* Value) { FFont->Assign(Value); }
 
 void TKxSections::FontChanged(TObject*) {
   if (!FOwnerListView) return;
-  TCanvas* C = FOwnerListView->ListCanvas();
-  C->Font()->Assign(FFont);
-  int Height = C->TextHeight("W") + GradientHeight() + 2;
+  int Height = FOwnerListView->MeasureTextHeight(FFont) + GradientHeight() + 2;
   if (TCustomImageList* Images = FOwnerListView->SectionImages())
     Height = std::max(Height, GradientHeight() + Images->Height() + 2);
   FHeaderHeight = Height;
@@ -366,8 +363,6 @@ void TKxSections::FontChanged(TObject*) {
   FOffsetsValid = false;
   CollectionChanged();
   Paint();
-  // The list's own font is what the rows are measured with.
-  C->Font()->Assign(FOwnerListView->Font());
 }
 
 void TKxSections::SetGradient(TColor Value) {
@@ -1068,6 +1063,19 @@ void TKxCustomListView::ChangeItemChecked(TKxSectionItem* Item) {
   if (IsEmptyRect(R)) return;
   Item->SetChecked(!Item->Checked());
   DrawListItem(Item, GetItemRect(Item), Item == FSelectedItem);
+}
+
+int TKxCustomListView::MeasureTextHeight(TFont* AFont) {
+  if (HandleAllocated()) {
+    FListCanvas->Font()->Assign(AFont);
+    const int Height = FListCanvas->TextHeight("W");
+    FListCanvas->Font()->Assign(Font());
+    return Height;
+  }
+  TOwned<TBitmap> Scratch(new TBitmap());
+  Scratch->SetSize(1, 1);
+  Scratch->Canvas()->Font()->Assign(AFont);
+  return Scratch->Canvas()->TextHeight("W");
 }
 
 bool TKxCustomListView::CanChangeItem(TKxSectionItem* Item, TKxItemChange Change) {

@@ -429,3 +429,21 @@ TEST(ListViewClasses, AreRegisteredForFormFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a window nothing is drawn directly and measuring still works.
+TEST(ListViewWithoutWindow, MeasuresAndSkipsDirectDrawing) {
+  TKxListView* List = new TKxListView(nullptr);
+  TKxSectionItem* Item = List->Sections()->Add()->Items()->Add();
+  EXPECT_NO_THROW(List->Sections()->SetItemHeight(-1));
+  EXPECT_GT(List->Sections()->ItemHeight(), 0);
+  EXPECT_NO_THROW(Item->SetCaption("Changed"));
+  EXPECT_NO_THROW(List->UpdateItem(Item));
+  EXPECT_NO_THROW(List->UpdateSection(List->Sections()->Items(0)));
+  EXPECT_TRUE(List->SelectItem(Item));
+  EXPECT_FALSE(List->HandleAllocated()) << "no window was made for it";
+  List->Free();
+}
+
+}  // namespace
