@@ -384,6 +384,8 @@ TEST(ListViewForm, SectionsItemsChecksAndSubItemsRoundTrip) {
   TKxListView* Source = new TKxListView(nullptr);
   Source->SetName("List");
   Source->SetRowSelect(true);
+  Source->Sections()->SetCheckBoxes(true);
+  Source->Sections()->SetGradientHeight(3);
   TKxSection* Section = Source->Sections()->Add();
   Section->SetCaption("Fruit");
   Section->SetImageIndex(2);
@@ -410,6 +412,8 @@ TEST(ListViewForm, SectionsItemsChecksAndSubItemsRoundTrip) {
   ASSERT_EQ(I->SubItems()->Count(), 2);
   EXPECT_EQ(I->SubItems()->Strings(1), "sweet");
   EXPECT_TRUE(Copy->RowSelect());
+  EXPECT_TRUE(Copy->Sections()->CheckBoxes()) << "the sections' own settings are kept";
+  EXPECT_EQ(Copy->Sections()->GradientHeight(), 3);
   EXPECT_EQ(Text.find("TKxListViewHeader"), std::string::npos) << "the header is not a child of its own";
   // Once loaded, the copy reads back as it writes.
   const std::string Loaded = WriteComponentToString(Copy);
