@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/KxUnits.h"
+#include "panels/KxGroup.h"
 #include "panels/KxPanelItem.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Filer.h"
@@ -102,6 +103,19 @@ void TKxBasePanel::DeclareProperties(TPropertyList& p) {
 TKxPanel::TKxPanel(TComponent* AOwner) : TKxBasePanel(AOwner) {
   SetBounds(Left(), Top(), 160, 120);
   SetAutoHeight(false);
+}
+
+TKxGroupPanel::TKxGroupPanel(TComponent* AOwner) : TKxBasePanel(AOwner) { SetAutoHeight(true); }
+
+void TKxGroupPanel::DeclareProperties(TPropertyList& p) {
+  p.Hide("Align");
+  p.Boolean("AutoHeight", &TKxGroupPanel::AutoHeight, &TKxGroupPanel::SetAutoHeight, true);
+}
+
+void TKxGroupPanel::SetParent(TWinControl* AParent) {
+  if (AParent && !dynamic_cast<TKxGroup*>(AParent))
+    throw EInvalidOperation("KxGroupPanel can only be used with TKxGroup component");
+  TKxBasePanel::SetParent(AParent);
 }
 
 // ---- Parts and items ------------------------------------------------------------------

@@ -27,6 +27,8 @@ public:
   // A device context holding the group's background in its client
   // coordinates, or nullptr.
   virtual HDC GetBkDC() = 0;
+  // The size of that background.
+  virtual SIZE GetBkSize() = 0;
 
 protected:
   ~IKxPanelGroup() = default;
@@ -199,4 +201,20 @@ public:
 
 protected:
   ~TKxPanel() override = default;
+};
+
+// A panel that lives only inside a panel group (TKxGroup, unit KxGroup) and
+// sizes itself to its items.
+class TKxGroupPanel : public TKxBasePanel {
+  KX_CLASS(TKxGroupPanel, TKxBasePanel)
+public:
+  explicit TKxGroupPanel(TComponent* AOwner);
+  static void DeclareProperties(TPropertyList& p);
+
+  // Raises EInvalidOperation for a parent that is no TKxGroup; the parent
+  // is then unchanged.
+  void SetParent(TWinControl* AParent) override;
+
+protected:
+  ~TKxGroupPanel() override = default;
 };

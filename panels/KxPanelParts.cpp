@@ -635,14 +635,22 @@ void TKxPanelBody::Draw() {
 // area in the parent's coordinates, blended at 155 x progress.
 void TKxPanelBody::BlendGroupBackground(const TRect& Clip) {
   TKxBasePanel* Panel = PanelOf(this);
-  if (!Panel) return;
-  HDC Background = Panel->FadeBackgroundDC();
-  if (!Background || FadeAlpha() == 0) return;
-  const int SrcLeft = Clip.left + Panel->Left();
-  const int SrcTop = std::max<LONG>(0, Clip.top + Panel->Top() + Top());
+  IKxPanelGroup* Group = Panel ? Panel->ParentGroup() : nullptr;
+  if (!Group || FadeAlpha() == 0) return;
+  HDC Background = Group->GetBkDC();
+  if (!Background) return;
+  // Source and destination are cut to the background on both sides, so a
+  // body below the group's visible area still fades where it can.
+  const int DX = Panel->Left(), DY = Panel->Top() + Top();
+  const SIZE Size = Group->GetBkSize();
+  RECT Source{Clip.left + DX, std::max<LONG>(0, Clip.top + DY), Clip.right + DX, Clip.bottom + DY};
+  const RECT Bounds{0, 0, Size.cx, Size.cy};
+  if (!IntersectRect(&Source, &Source, &Bounds)) return;
+  const int W = Source.right - Source.left, H = Source.bottom - Source.top;
+  if (W <= 0 || H <= 0) return;
   BLENDFUNCTION Blend{AC_SRC_OVER, 0, FadeAlpha(), 0};
-  AlphaBlend(Canvas()->Handle(), Clip.left, Clip.top, Clip.right - Clip.left, Clip.bottom - Clip.top, Background,
-             SrcLeft, SrcTop, Clip.right - Clip.left, Clip.bottom - Clip.top, Blend);
+  AlphaBlend(Canvas()->Handle(), Source.left - DX, Source.top - DY, W, H, Background, Source.left, Source.top, W, H,
+             Blend);
 }
 
 // ---- TKxPanelLinkItems ----------------------------------------------------------------

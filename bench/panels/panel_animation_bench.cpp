@@ -28,6 +28,7 @@ public:
     FBackground->Canvas()->FillRect(TRect{0, 0, 220, 2400});
   }
   HDC GetBkDC() override { return FBackground->Canvas()->Handle(); }
+  SIZE GetBkSize() override { return SIZE{FBackground->Width(), FBackground->Height()}; }
   void CreateParams(TCreateParams& Params) override {
     TCustomControl::CreateParams(Params);
     Params.Style |= WS_CLIPCHILDREN;

@@ -23,6 +23,7 @@ public:
     FBackground->Canvas()->FillRect(TRect{0, 0, 400, 400});
   }
   HDC GetBkDC() override { return FBackground->Canvas()->Handle(); }
+  SIZE GetBkSize() override { return SIZE{FBackground->Width(), FBackground->Height()}; }
   struct Entry {
     UINT Msg;
     LPARAM Param;

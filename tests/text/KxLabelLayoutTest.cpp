@@ -183,6 +183,33 @@ TEST_F(LayoutTest, SupersampledTextLooksLikeTheDirectTextAndIsSmoothed) {
   EXPECT_GT(Greys, 20) << "edges are blended, not aliased";
 }
 
+TEST_F(LayoutTest, ATransparentSupersampledLabelIsSmoothedAgainstWhatLiesBehindIt) {
+  if (!MMXCPU()) GTEST_SKIP() << "the machine cannot resample";
+  for (TKxSmoothingMode Q : {smMMXSmoothing2x, smMMXSmoothing4x}) {
+    SCOPED_TRACE(Q);
+    Form->SetColor(clRed);
+    TKxLabel* L = NewLabel("<b>Over red</b> text");
+    L->SetTransparent(true);
+    L->Font()->SetColor(clBlue);
+    L->SetQuality(Q);
+    ShowForm();
+    Paint();
+    const RECT Box = Bounds(L);
+    int Red = 0, Blue = 0, Other = 0;
+    for (int Y = Box.top; Y < Box.bottom; ++Y)
+      for (int X = Box.left; X < Box.right; ++X) {
+        const COLORREF C = ColorToRGB(PixelAt(X, Y));
+        if (C == RGB(255, 0, 0)) ++Red;
+        else if (C == RGB(0, 0, 255)) ++Blue;
+        else if (GetGValue(C) != 0) ++Other;  // only blends of red and blue belong here
+      }
+    EXPECT_GT(Red, (Box.right - Box.left) * (Box.bottom - Box.top) / 3) << "the background stays where no text is";
+    EXPECT_GT(Blue, 0);
+    EXPECT_EQ(Other, 0);
+    L->Free();
+  }
+}
+
 TEST_F(LayoutTest, TheIndentScalesWithSupersamplingSoLinksMatchTheText) {
   for (TKxSmoothingMode Q : {smNoSmoothing, smMMXSmoothing4x}) {
     SCOPED_TRACE(Q);

@@ -310,13 +310,6 @@ TModalResult TCustomForm::ShowModal() {
   return Result;
 }
 
-void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-  TCustomControl::GetChildren(Proc, Root);
-  if (Root != this) return;
-  for (int I = 0; I < ComponentCount(); ++I)
-    if (!Components(I)->HasParent()) Proc(Components(I));
-}
-
 void TCustomForm::Release() {
   if (FHandle) ::PostMessage(FHandle, CM_RELEASE, 0, 0);
   else Free();

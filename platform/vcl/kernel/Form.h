@@ -122,9 +122,6 @@ public:
   void WndProc(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void BeforeDestruction() override;
-  // Streaming: the controls, then the owned components without a parent
-  // (menus, image lists, action lists).
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   bool GetShowing() const override { return FShowing; }
   bool DoKeyDownPreview(TWMKey& Message) { return DoKeyDown(Message); }
   using TWinControl::DoKeyDown;
