@@ -7,6 +7,7 @@
 
 #include "foundation/KxUnits.h"
 #include "vcl/classes/ClassRegistry.h"
+#include "vcl/controls/Menus.h"
 #include "vcl/rtl/Math.h"
 #include "winapi/gdi/Gdi.h"
 
@@ -432,6 +433,7 @@ void TKxPie::DeclareProperties(TPropertyList& p) {
                            "OnMouseLeave", "OnResize"})
     p.Hide(Name);
   p.Component("Action", &TControl::Action, &TControl::SetAction);
+  p.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   p.Integer("PieBorderOffset", &TKxPie::PieBorderOffset, &TKxPie::SetPieBorderOffset, 0);
   p.Integer("PieZAngle", &TKxPie::PieZAngle, &TKxPie::SetPieZAngle, 90);
   p.Integer("PieHeight", &TKxPie::PieHeight, &TKxPie::SetPieHeight, 10);

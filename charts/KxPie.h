@@ -67,7 +67,8 @@ public:
   double EndAngle() const { return FEndAngle; }
   double EndX() const { return FEndX; }
   double EndY() const { return FEndY; }
-  HRGN Region() const { return FRegion; }
+  // The hit region, built on demand after a rendering.
+  HRGN Region() const;
 
   // Caption, or the class name when there is none.
   std::string GetDisplayName() override;
@@ -286,7 +287,7 @@ public:
   double Total() const { return FTotal; }
   std::uint8_t Scale() const { return FScale; }
   bool LegendVisible() const { return FLegendVisible; }
-  HRGN PieRegion() const { return FPieRegion; }
+  HRGN PieRegion() const;
   TKxPieValue* HotSection() const { return FHotSection; }
   TBitmap* Buffer() const { return FBuffer; }
   TKxPieValues* DesignValues() const { return FDesignValues.Get(); }
@@ -333,6 +334,10 @@ private:
   void DrawSlices(TCanvas* Canvas);
   void DrawTexts(TCanvas* Canvas);
   void BuildHitRegions();
+  // The regions follow a rendering only when something asks for them: the
+  // mouse, a hit test.
+  void EnsureHitRegions() const;
+  void MakeHitRegions();
   void FreeHitRegions();
   // Forgets the geometry, so that nothing of the pie is drawn.
   void ClearGeometry();
@@ -376,6 +381,7 @@ private:
   // The slice being drawn spans the whole circle (set by its caller, which
   // knows the section's share).
   bool FSliceIsWhole = false;
+  bool FHitRegionsStale = false;
   TKxPieValue* FHotSection = nullptr;
   bool FTransparent = false;
 };

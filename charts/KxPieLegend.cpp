@@ -170,11 +170,22 @@ void TKxCustomPie::FreeHitRegions() {
 void TKxCustomPie::BuildHitRegions() {
   if (IsReading()) return;
   FreeHitRegions();
+  FHitRegionsStale = false;
   // Without a pie to point at there is nothing hot either.
   if (IsDesigning() || FValues->Count() == 0 || FRadius <= 2 || FTotal <= 0) {
     LeaveHotSection();
     return;
   }
+  FHitRegionsStale = true;
+  if (FHotSection && FHotSection->Value() == 0) LeaveHotSection();
+}
+
+void TKxCustomPie::EnsureHitRegions() const {
+  if (FHitRegionsStale) const_cast<TKxCustomPie*>(this)->MakeHitRegions();
+}
+
+void TKxCustomPie::MakeHitRegions() {
+  FHitRegionsStale = false;
   TCanvas* C = FBuffer->Canvas();
   const int N = FValues->Count();
   for (int K = 1; K <= N; ++K) {
@@ -187,11 +198,22 @@ void TKxCustomPie::BuildHitRegions() {
   Body = CombineRegions(Body, CreateRectRgn(R.left, static_cast<int>(FCenterY), R.right,
                                             static_cast<int>(FCenterY + FDepth)));
   FPieRegion = CombineRegions(Body, CreateEllipseRegion(R.left, R.top + D, R.right, R.bottom + D));
-  if (FHotSection && FHotSection->Value() == 0) LeaveHotSection();
+}
+
+HRGN TKxCustomPie::PieRegion() const {
+  EnsureHitRegions();
+  return FPieRegion;
+}
+
+HRGN TKxPieValue::Region() const {
+  if (auto* Values = dynamic_cast<TKxPieValues*>(Collection()))
+    if (auto* Pie = dynamic_cast<TKxCustomPie*>(Values->GetOwner())) Pie->EnsureHitRegions();
+  return FRegion;
 }
 
 TKxPieValue* TKxCustomPie::GetValueAtXY(int X, int Y) const {
   if (IsDesigning() || !(FTotal > 0)) return nullptr;
+  EnsureHitRegions();
   if (FValues->Count() == 1) return FValues->Items(0)->Value() != 0 ? FValues->Items(0) : nullptr;
   for (int I = 0; I < FValues->Count(); ++I) {
     TKxPieValue* V = FValues->Items(I);
@@ -219,7 +241,7 @@ void TKxCustomPie::SectionRemoving(TKxPieValue* Section) {
 
 void TKxCustomPie::MouseMove(TShiftState Shift, int X, int Y) {
   TKxGraphicControl::MouseMove(Shift, X, Y);
-  if (!FPieRegion || !PtInRegion(FPieRegion, X, Y)) return LeaveHotSection();
+  if (!PieRegion() || !PtInRegion(FPieRegion, X, Y)) return LeaveHotSection();
   TKxPieValue* S = GetValueAtXY(X, Y);
   if (S != FHotSection) {
     LeaveHotSection();

@@ -848,7 +848,17 @@ void TKxCustomCategoryGroup::SetSingleSelected(bool Value) {
 
 // ---- TKxCategoryGroup ------------------------------------------------------------------------
 
+namespace {
+// Properties of the framework's controls that the group does not publish.
+constexpr const char* kUnpublished[] = {
+    "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "ParentBiDiMode", "BorderWidth", "DockSite",
+    "DoubleBuffered", "ParentBackground", "OnCanResize", "OnConstrainedResize", "OnMouseEnter", "OnMouseLeave",
+    "OnResize", "OnDockDrop", "OnDockOver", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+    "OnGetSiteInfo", "OnUnDock"};
+}  // namespace
+
 void TKxCategoryGroup::DeclareProperties(TPropertyList& p) {
+  for (const char* Name : kUnpublished) p.Hide(Name);
   p.Enumeration("Align", &TControl::Align, &TControl::SetAlign, alLeft);
   p.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
   p.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);

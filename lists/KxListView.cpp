@@ -105,6 +105,8 @@ void TKxSectionItem::Changed(TKxItemChange Change) {
 void TKxSectionItem::UpdateListView() {
   TKxSectionItems* Items = OwnerItems();
   if (!Items) return;
+  // Inside a batch of its collection the range is taken once, at its end.
+  if (Items->UpdateDepth() > 0) return;
   if (TKxSection* Section = Items->OwnerSection())
     if (TKxSections* Sections = Section->GetOwnerSections()) Sections->CollectionChanged();
   Items->UpdateItem(this);
@@ -342,8 +344,7 @@ void TKxSections::DeclareProperties(TPropertyList& p) {
 TPersistent* TKxSections::GetOwner() { return FOwnerListView; }
 
 int TKxSections::TextHeight() {
-  if (!FOwnerListView) return 0;
-  return FOwnerListView->ListCanvas()->TextHeight("W");
+  return FOwnerListView ? FOwnerListView->MeasureTextHeight(FOwnerListView->Font()) : 0;
 }
 
 void TKxSections::ClampGradientHeight() {
@@ -354,9 +355,7 @@ void TKxSections::SetFont(TFont* Value) { FFont->Assign(Value); }
 
 void TKxSections::FontChanged(TObject*) {
   if (!FOwnerListView) return;
-  TCanvas* C = FOwnerListView->ListCanvas();
-  C->Font()->Assign(FFont);
-  int Height = C->TextHeight("W") + GradientHeight() + 2;
+  int Height = FOwnerListView->MeasureTextHeight(FFont) + GradientHeight() + 2;
   if (TCustomImageList* Images = FOwnerListView->SectionImages())
     Height = std::max(Height, GradientHeight() + Images->Height() + 2);
   FHeaderHeight = Height;
@@ -364,8 +363,6 @@ void TKxSections::FontChanged(TObject*) {
   FOffsetsValid = false;
   CollectionChanged();
   Paint();
-  // The list's own font is what the rows are measured with.
-  C->Font()->Assign(FOwnerListView->Font());
 }
 
 void TKxSections::SetGradient(TColor Value) {
@@ -1066,6 +1063,19 @@ void TKxCustomListView::ChangeItemChecked(TKxSectionItem* Item) {
   if (IsEmptyRect(R)) return;
   Item->SetChecked(!Item->Checked());
   DrawListItem(Item, GetItemRect(Item), Item == FSelectedItem);
+}
+
+int TKxCustomListView::MeasureTextHeight(TFont* AFont) {
+  if (HandleAllocated()) {
+    FListCanvas->Font()->Assign(AFont);
+    const int Height = FListCanvas->TextHeight("W");
+    FListCanvas->Font()->Assign(Font());
+    return Height;
+  }
+  TOwned<TBitmap> Scratch(new TBitmap());
+  Scratch->SetSize(1, 1);
+  Scratch->Canvas()->Font()->Assign(AFont);
+  return Scratch->Canvas()->TextHeight("W");
 }
 
 bool TKxCustomListView::CanChangeItem(TKxSectionItem* Item, TKxItemChange Change) {

@@ -373,6 +373,10 @@ public:
   // The current item has been deleted.
   void ItemDeleted(TKxSectionItem* Item);
 
+  // The height of "W" in Font: on the list's canvas once the window exists,
+  // else on a memory device context.
+  int MeasureTextHeight(TFont* AFont);
+
   virtual bool CanChangeItem(TKxSectionItem* Item, TKxItemChange Change);
   virtual void ItemChanged(TKxSectionItem* Item, TKxItemChange Change);
   virtual void DoInfoTip(TKxSectionItem* Item, std::string& InfoTip);

@@ -9,6 +9,7 @@
 // measured layout, the link rectangles and the drawn text always agree.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "foundation/KxUtils.h"
@@ -542,6 +543,23 @@ bool AllocateTile(TTileBitmap& Tiles, int Width, int Height) {
   }
 }
 
+// Enlarges the W x H pixels at the top left corner of a 32-bit surface F
+// times, each pixel becoming an F x F block, as StretchBlt would copy them.
+// Working from the last row and column back never overwrites a pixel not
+// yet read.
+void EnlargeInPlace(std::uint8_t* Row0, std::int32_t Stride, int W, int H, int F) {
+  for (int Y = H - 1; Y >= 0; --Y) {
+    const auto* Source = reinterpret_cast<const std::uint32_t*>(Row0 + static_cast<std::ptrdiff_t>(Y) * Stride);
+    auto* First = reinterpret_cast<std::uint32_t*>(Row0 + static_cast<std::ptrdiff_t>(F * Y) * Stride);
+    for (int X = W - 1; X >= 0; --X) {
+      const std::uint32_t Pixel = Source[X];
+      for (int K = F - 1; K >= 0; --K) First[F * X + K] = Pixel;
+    }
+    for (int K = 1; K < F; ++K)
+      std::memcpy(Row0 + static_cast<std::ptrdiff_t>(F * Y + K) * Stride, First, static_cast<std::size_t>(F * W) * 4);
+  }
+}
+
 }  // namespace
 
 bool TKxCustomLabel::RenderSupersampled(const std::string& Text, const TRect& R, int Flags, int F) {
@@ -579,7 +597,9 @@ bool TKxCustomLabel::RenderSupersampled(const std::string& Text, const TRect& R,
       const HDC TileDC = BC->Handle();
       // The background under the tile, enlarged: the text is smoothed
       // against what is really there.
-      StretchBlt(TileDC, 0, 0, F * TW, F * TH, LabelDC, R.left + Tx, R.top + Ty, TW, TH, SRCCOPY);
+      BitBlt(TileDC, 0, 0, TW, TH, LabelDC, R.left + Tx, R.top + Ty, SRCCOPY);
+      BC->Handle();  // the copied pixels are in memory before they are read
+      EnlargeInPlace(Row0, Stride, TW, TH, F);
       DrawPieces(BC, Pieces, -F * Tx, -F * Ty, Rect(0, 0, F * TW, F * TH), static_cast<unsigned>(Flags), false);
       BC->Handle();  // brings the pixels up to date before they are read
       const TRect Dest = Rect(0, 0, TW, TH);

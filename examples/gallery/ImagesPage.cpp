@@ -1,12 +1,13 @@
 // The "Images" page: PNG speed buttons enabled and disabled, and a header
-// control whose section pictures come from a PNG image list fed by a PNG
-// collection.
+// control and a category group whose pictures come from a PNG image list
+// fed by a PNG collection.
 #include <cmath>
 #include <string>
 
 #include "GalleryPage.h"
 #include "images/KxPngImageList.h"
 #include "images/KxPngSpeedButton.h"
+#include "lists/KxCategoryGroup.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -83,6 +84,26 @@ void BuildImagesPage(TWinControl* Container, TGalleryStatus& Status) {
     Section->SetWidth(110);
     Section->SetImageIndex(I);
   }
+
+  AddHeading(Container, "A category group with PNG images (Amber disabled)", 16, 176);
+  auto* Group = new TKxCategoryGroup(Owner);
+  Group->SetParent(Container);
+  Group->SetAlign(alNone);
+  Group->SetBounds(16, 198, 220, 140);
+  Group->SetCategoryImages(Images);
+  Group->SetCategoryHeight(24);
+  Group->SetPlaySound(false);
+  Group->Categories()->BeginUpdate();
+  for (int I = 0; I < 4; ++I) {
+    TKxCategoryGroupItem* Category = Group->Categories()->Add();
+    Category->SetCaption(std::string(Names[I]) + " category");
+    Category->SetImageIndex(I);
+  }
+  Group->Categories()->EndUpdate();
+  Group->Categories()->Items(3)->SetEnabled(false);
+  Group->OnCategoryClick = [&Status](TObject*, TKxCategoryGroupItem* Category) {
+    Status.SetStatus("Category \"" + Category->GetCaption() + "\" clicked");
+  };
 }
 
 const bool Registered = RegisterGalleryPage({"Images", 70, BuildImagesPage});

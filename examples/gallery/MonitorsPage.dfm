@@ -11,13 +11,21 @@ object MonitorsPage: TMonitorsPage
     AutoSize = False
     Caption = 'Processor and memory load, one step every quarter second'
   end
-  object MetersTitle: TLabel
+  object CpuTitle: TLabel
     Left = 600
     Top = 12
-    Width = 170
+    Width = 80
     Height = 17
     AutoSize = False
-    Caption = 'Processor     Memory'
+    Caption = 'Processor'
+  end
+  object MemoryTitle: TLabel
+    Left = 690
+    Top = 12
+    Width = 80
+    Height = 17
+    AutoSize = False
+    Caption = 'Memory'
   end
   object History: TKxGrid
     Left = 16

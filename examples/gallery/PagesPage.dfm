@@ -63,13 +63,14 @@ object PagesPage: TPagesPage
     object NotebookCaption: TLabel
       Left = 400
       Top = 52
-      Caption = 'Without tabs: a notebook switched from code:'
+      Caption = 'Without tabs: a notebook switched from code (right-click it):'
     end
     object Notebook: TKxPageControl
       Left = 400
       Top = 72
       Width = 360
       Height = 220
+      PopupMenu = StepMenu
       TabOrder = 1
       object Step1: TKxTabSheet
         Caption = 'Step 1'
@@ -106,6 +107,38 @@ object PagesPage: TPagesPage
       Height = 28
       Caption = 'Next step'
       TabOrder = 2
+      OnClick = NextStepClick
+    end
+  end
+object StepMenu: TPopupMenu
+    object StepMenu1: TMenuItem
+      Tag = 0
+      Caption = 'Step &1'
+      Checked = True
+      GroupIndex = 1
+      RadioItem = True
+      OnClick = StepMenuClick
+    end
+    object StepMenu2: TMenuItem
+      Tag = 1
+      Caption = 'Step &2'
+      GroupIndex = 1
+      RadioItem = True
+      OnClick = StepMenuClick
+    end
+    object StepMenu3: TMenuItem
+      Tag = 2
+      Caption = 'Step &3'
+      GroupIndex = 1
+      RadioItem = True
+      OnClick = StepMenuClick
+    end
+    object StepMenuLine: TMenuItem
+      Caption = '-'
+    end
+    object StepMenuNext: TMenuItem
+      Caption = '&Next step'
+      ShortCut = 34
       OnClick = NextStepClick
     end
   end

@@ -148,11 +148,13 @@ QRegion visibleRegion(const WindowObject* w, bool wholeWindow, bool clipChildren
   QRegion visible = windowShape(w);
   if (!wholeWindow) visible &= clientArea(w).translated(w->client.left, w->client.top);
   if (clipChildren) {
+    // Children show only inside the client area: a child that reaches past
+    // it must not hide the frame or the scroll bars.
     QRegion kids;
     for (const WindowObject* c : w->children)
       if (c->visibleFlag() && !c->messageOnly)
         kids += coverage(c).translated(w->client.left, w->client.top);
-    visible -= kids;
+    visible -= kids & clientArea(w).translated(w->client.left, w->client.top);
   }
   const POINT windowOrigin = windowOriginInSurface(w);
   visible.translate(windowOrigin.x, windowOrigin.y);

@@ -239,7 +239,7 @@ TEST(PieUnit, FormFilesCreateThePieByName) {
   C->Free();
   for (const char* Hidden : {"Caption", "Hint", "OnResize", "OnMouseEnter"})
     EXPECT_EQ(GetPropInfo(TKxPie::StaticClass(), Hidden), nullptr) << Hidden;
-  for (const char* Shown : {"Align", "Font", "Color", "Action", "Anchors", "Enabled", "OnClick", "OnMouseMove",
+  for (const char* Shown : {"Align", "Font", "Color", "Action", "PopupMenu", "Anchors", "Enabled", "OnClick", "OnMouseMove",
                             "ParentColor", "OnDblClick", "Values", "PieShadow", "PieText", "OnSectorMouseEnter"})
     EXPECT_NE(GetPropInfo(TKxPie::StaticClass(), Shown), nullptr) << Shown;
 }

@@ -317,3 +317,19 @@ TEST_F(PngImageListTest, ABadPngInAFormFileIsAReadErrorThatLosesNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PngImageListTest, PngsOfOtherSizesAreStretchedToTheListsCells) {
+  TKxPngImageCollection* C = NewCollection({});
+  C->Items()->Add()->SetPngImage(Png(clRed, COLOR_RGB, 32));
+  C->Items()->Add()->SetPngImage(Png(clLime, COLOR_RGB, 8));
+  TKxPngImageList* L = NewList(C);
+  EXPECT_EQ(L->Width(), 16);
+  EXPECT_EQ(L->Height(), 16);
+  ASSERT_EQ(L->Count(), 2);
+  EXPECT_EQ(ListPixel(L, 0, 15, 15), ColorToRGB(clRed));
+  EXPECT_EQ(ListPixel(L, 1, 15, 15), ColorToRGB(clLime)) << "the small one fills the cell";
+}
+
+}  // namespace

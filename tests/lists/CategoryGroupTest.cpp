@@ -4,6 +4,7 @@
 // file and GDI leaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -475,6 +476,17 @@ TEST_F(CategoryGroupTest, SurvivesAFormFile) {
   D->SetVisible(false);
   G->Categories()->Add()->SetSelected(true);
   const std::string Text = WriteComponentToString(Form);
+  std::vector<std::string> Names;
+  for (const TPropInfo* Info : GetPropList(G)) Names.push_back(Info->Name());
+  for (const char* Name : {"States", "Categories", "CategoryHeight", "CategoryImages", "CategoryOffset",
+                           "CategorySpacing", "BackGroundImage", "BodyColor", "PlaySound", "AllowAllUp",
+                           "SelectionParams", "SingleSelected", "OnDrawCategory", "OnCategoryClick", "OnChanging",
+                           "OnChange", "OnInfoTip", "VertScrollBar", "HorzScrollBar", "Version", "TabStop", "Align",
+                           "Font", "ParentColor", "Visible", "Enabled", "OnClick", "OnMouseWheel"})
+    EXPECT_NE(std::find(Names.begin(), Names.end(), Name), Names.end()) << Name;
+  for (const char* Name : {"Caption", "Color", "DoubleBuffered", "OnEnter", "OnKeyDown", "Anchors"})
+    EXPECT_EQ(std::find(Names.begin(), Names.end(), Name), Names.end()) << Name;
+  EXPECT_EQ(Text.find("Caption = 'Navigation'"), std::string::npos) << Text;
   TCustomForm* Copy = TCustomForm::Create<TForm>(nullptr);
   Copy->SetName("Other");
   ReadComponentFromString(Text, Copy);

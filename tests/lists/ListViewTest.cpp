@@ -384,6 +384,8 @@ TEST(ListViewForm, SectionsItemsChecksAndSubItemsRoundTrip) {
   TKxListView* Source = new TKxListView(nullptr);
   Source->SetName("List");
   Source->SetRowSelect(true);
+  Source->Sections()->SetCheckBoxes(true);
+  Source->Sections()->SetGradientHeight(3);
   TKxSection* Section = Source->Sections()->Add();
   Section->SetCaption("Fruit");
   Section->SetImageIndex(2);
@@ -410,6 +412,8 @@ TEST(ListViewForm, SectionsItemsChecksAndSubItemsRoundTrip) {
   ASSERT_EQ(I->SubItems()->Count(), 2);
   EXPECT_EQ(I->SubItems()->Strings(1), "sweet");
   EXPECT_TRUE(Copy->RowSelect());
+  EXPECT_TRUE(Copy->Sections()->CheckBoxes()) << "the sections' own settings are kept";
+  EXPECT_EQ(Copy->Sections()->GradientHeight(), 3);
   EXPECT_EQ(Text.find("TKxListViewHeader"), std::string::npos) << "the header is not a child of its own";
   // Once loaded, the copy reads back as it writes.
   const std::string Loaded = WriteComponentToString(Copy);
@@ -426,6 +430,24 @@ TEST(ListViewClasses, AreRegisteredForFormFiles) {
   for (const char* Name : {"TKxListView", "TKxCustomListView", "TKxSection", "TKxSectionItem", "TKxSections",
                            "TKxSectionItems", "TKxListViewHeader", "TKxListViewHeaderInterface"})
     EXPECT_NE(GetClass(Name), nullptr) << Name;
+}
+
+}  // namespace
+
+namespace {
+
+// Without a window nothing is drawn directly and measuring still works.
+TEST(ListViewWithoutWindow, MeasuresAndSkipsDirectDrawing) {
+  TKxListView* List = new TKxListView(nullptr);
+  TKxSectionItem* Item = List->Sections()->Add()->Items()->Add();
+  EXPECT_NO_THROW(List->Sections()->SetItemHeight(-1));
+  EXPECT_GT(List->Sections()->ItemHeight(), 0);
+  EXPECT_NO_THROW(Item->SetCaption("Changed"));
+  EXPECT_NO_THROW(List->UpdateItem(Item));
+  EXPECT_NO_THROW(List->UpdateSection(List->Sections()->Items(0)));
+  EXPECT_TRUE(List->SelectItem(Item));
+  EXPECT_FALSE(List->HandleAllocated()) << "no window was made for it";
+  List->Free();
 }
 
 }  // namespace

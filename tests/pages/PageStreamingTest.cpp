@@ -5,6 +5,8 @@
 #include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Filer.h"
 
+#include <algorithm>
+
 using namespace pagetest;
 
 namespace {
@@ -62,6 +64,41 @@ const char* const PagesForm = R"(object PagesForm: TPagesForm
   end
 end
 )";
+
+std::vector<std::string> PublishedNames(TClass Class) {
+  std::vector<std::string> Names;
+  for (const TPropInfo* Info : GetPropList(Class)) Names.push_back(Info->Name());
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
+
+// What form files see of the two classes: the framework control's
+// geometry and the Part's own list, nothing else.
+TEST(PagePublishing, EachClassPublishesExactlyItsList) {
+  std::vector<std::string> Sheet{"Caption", "Color", "Cursor", "Enabled", "Height", "Highlighted",
+                                 "Hint", "HostedPanelName", "ImageIndex", "Left", "Name", "OnEnter",
+                                 "OnExit", "OnHide", "OnResize", "OnShow", "PageIndex", "ParentColor",
+                                 "Precreate", "TabVisible", "Tag", "Top", "Visible", "Width"};
+  std::sort(Sheet.begin(), Sheet.end());
+  EXPECT_EQ(PublishedNames(TKxTabSheet::StaticClass()), Sheet);
+  std::vector<std::string> Pages{
+      "ActivePage", "Align", "Anchors", "BiDiMode", "Constraints", "Cursor", "DockSite", "DragCursor",
+      "DragKind", "DragMode", "Enabled", "Font", "Height", "Hint", "HotTrack", "Images", "Left", "MultiLine",
+      "Name", "OnChange", "OnChanging", "OnContextPopup", "OnDockDrop", "OnDockOver", "OnDragDrop",
+      "OnDragOver", "OnDrawTab", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnGetImageIndex",
+      "OnGetSiteInfo", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDock", "OnStartDrag",
+      "OnUnDock", "OwnerDraw", "ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "RaggedRight",
+      "ScrollOpposite", "ShowHint", "ShowTabs", "Style", "TabHeight", "TabIndex", "TabOrder", "TabPosition",
+      "TabStop", "TabWidth", "Tag", "Top", "Version", "Visible", "Width"};
+  std::sort(Pages.begin(), Pages.end());
+  EXPECT_EQ(PublishedNames(TKxPageControl::StaticClass()), Pages);
+  const TPropInfo* TabIndex = GetPropInfo(TKxPageControl::StaticClass(), "TabIndex");
+  ASSERT_NE(TabIndex, nullptr);
+  EXPECT_EQ(TabIndex->DefaultOrd(), -1);
+  const TPropInfo* Color = GetPropInfo(TKxTabSheet::StaticClass(), "Color");
+  ASSERT_NE(Color, nullptr);
+  EXPECT_EQ(static_cast<TColor>(Color->DefaultOrd()), clWindow);
+}
 
 class PageStreamingTest : public ::testing::Test {
 protected:

@@ -183,6 +183,66 @@ TEST_F(LayoutTest, SupersampledTextLooksLikeTheDirectTextAndIsSmoothed) {
   EXPECT_GT(Greys, 20) << "edges are blended, not aliased";
 }
 
+TEST_F(LayoutTest, ATransparentSupersampledLabelIsSmoothedAgainstWhatLiesBehindIt) {
+  if (!MMXCPU()) GTEST_SKIP() << "the machine cannot resample";
+  for (TKxSmoothingMode Q : {smMMXSmoothing2x, smMMXSmoothing4x}) {
+    SCOPED_TRACE(Q);
+    Form->SetColor(clRed);
+    TKxLabel* L = NewLabel("<b>Over red</b> text");
+    L->SetTransparent(true);
+    L->Font()->SetColor(clBlue);
+    L->SetQuality(Q);
+    ShowForm();
+    Paint();
+    const RECT Box = Bounds(L);
+    int Red = 0, Blue = 0, Other = 0;
+    for (int Y = Box.top; Y < Box.bottom; ++Y)
+      for (int X = Box.left; X < Box.right; ++X) {
+        const COLORREF C = ColorToRGB(PixelAt(X, Y));
+        if (C == RGB(255, 0, 0)) ++Red;
+        else if (C == RGB(0, 0, 255)) ++Blue;
+        else if (GetGValue(C) != 0) ++Other;  // only blends of red and blue belong here
+      }
+    EXPECT_GT(Red, (Box.right - Box.left) * (Box.bottom - Box.top) / 3) << "the background stays where no text is";
+    EXPECT_GT(Blue, 0);
+    EXPECT_EQ(Other, 0);
+    L->Free();
+  }
+}
+
+TEST_F(LayoutTest, WithoutMemoryForTilesOrABufferTheLabelStillDraws) {
+  TKxLabel* L = NewLabel("<b>Drawn</b> without tiles");
+  L->Font()->SetHeight(-20);
+  L->SetAutoSize(false);
+  L->SetBounds(10, 10, 280, 64);
+  L->SetColor(clWhite);
+  L->SetQuality(MMXCPU() ? smMMXSmoothing4x : smNoSmoothing);
+  ShowForm();
+  Paint();
+  const stdtest::PixelBox Normal = FindDark(Bounds(L));
+  ASSERT_FALSE(Normal.Empty());
+  const int Bitmaps = GdiLiveObjects(OBJ_BITMAP), DCs = GdiLiveObjects(OBJ_MEMDC);
+  KxLabelRenderCounters().Reset();
+  {
+    // A 256 x 256 tile no longer fits; the label's paint buffer still does.
+    GdiMemoryLimitScope Limit(200000);
+    L->Invalidate();
+    Form->Update();
+  }
+  if (MMXCPU()) EXPECT_EQ(KxLabelRenderCounters().TileFallbacks, 1);
+  EXPECT_NEAR(FindDark(Bounds(L)).Left, Normal.Left, 2) << "drawn directly instead";
+  {
+    // Not even the paint buffer: the label paints straight onto the form.
+    L->Font()->SetColor(clRed);
+    GdiMemoryLimitScope Limit(1000);
+    Form->Invalidate();
+    Form->Update();
+  }
+  EXPECT_FALSE(Find(Bounds(L), IsRed).Empty()) << "the new paint reached the form";
+  EXPECT_EQ(GdiLiveObjects(OBJ_BITMAP), Bitmaps);
+  EXPECT_EQ(GdiLiveObjects(OBJ_MEMDC), DCs);
+}
+
 TEST_F(LayoutTest, TheIndentScalesWithSupersamplingSoLinksMatchTheText) {
   for (TKxSmoothingMode Q : {smNoSmoothing, smMMXSmoothing4x}) {
     SCOPED_TRACE(Q);

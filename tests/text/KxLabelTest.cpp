@@ -268,10 +268,10 @@ TEST_F(KxLabelTest, ShadowAddsItsReachToTheTextRectangle) {
 TEST_F(KxLabelTest, ADisabledLabelDrawsEmbossedInTheButtonColours) {
   for (TKxSmoothingMode Q : {smNoSmoothing, smMMXSmoothing4x}) {
     SCOPED_TRACE(Q);
-    TKxLabel* L = NewLabel("<a href=\"x\">Disabled</a> text");
+    TKxLabel* L = NewLabel("<a href=\"x\">Disabled</a> <font color=\"#FF0000\">text</font>");
     L->Font()->SetHeight(-16);
     L->Font()->SetStyle({fsBold});
-    L->SetColor(clWhite);
+    L->SetColor(clYellow);
     L->SetQuality(Q);
     L->SetEnabled(false);
     ShowForm();
@@ -283,11 +283,13 @@ TEST_F(KxLabelTest, ADisabledLabelDrawsEmbossedInTheButtonColours) {
              std::abs(GetBValue(X) - GetBValue(Y)) < 8;
     };
     const stdtest::PixelBox Shadow = Find(Box, [&](TColor C) { return Near(C, clBtnShadow); });
+    const stdtest::PixelBox Light = Find(Box, [&](TColor C) { return Near(C, clBtnHighlight); });
     ASSERT_FALSE(Shadow.Empty());
+    ASSERT_FALSE(Light.Empty()) << "the highlight copy shows";
+    EXPECT_EQ(Light.Right, Shadow.Right + 1) << "one pixel right of the text";
+    EXPECT_EQ(Light.Bottom, Shadow.Bottom + 1) << "and one pixel down";
     EXPECT_EQ(CountColor(Box, clNavy), 0) << "links keep the disabled colours too";
-    // The highlight copy lies one pixel right and down of the shadow copy.
-    const stdtest::PixelBox Light = Find(Box, [&](TColor C) { return Near(C, clBtnHighlight) && C != clWhite; });
-    if (!Light.Empty()) EXPECT_GE(Light.Right, Shadow.Right);
+    EXPECT_TRUE(Find(Box, IsRed).Empty()) << "and so do colour runs";
     L->Free();
   }
 }

@@ -100,6 +100,9 @@ void TWriter::WriteProperties(TPersistent* instance, const std::string& prefix, 
       case TPropertyKind::Collection: {
         auto* collection = dynamic_cast<TCollection*>(info->GetObject(instance));
         if (!collection || !info->IsStored(instance)) break;
+        // A collection that publishes settings of its own writes them as
+        // dotted names before its items; the reader takes them the same way.
+        WriteProperties(collection, name + ".", out);
         TFormValue v;
         v.Kind = TFormValue::vkCollection;
         for (int i = 0; i < collection->Count(); ++i) {

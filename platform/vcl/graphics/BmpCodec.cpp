@@ -155,12 +155,18 @@ std::uint32_t PaletteColor(const std::vector<std::uint32_t>& palette, std::uint3
   return index < palette.size() ? palette[index] : 0;
 }
 
-void DecodeUncompressed(const ByteReader& in, std::size_t bitsAt, const Header& h, TBmpImage& out) {
+// The pixel data of an uncompressed bitmap, checked for length before the
+// picture is allocated.
+const std::uint8_t* UncompressedBits(const ByteReader& in, std::size_t bitsAt, const Header& h) {
   const std::int64_t stride = ((h.width * h.bpp + 31) / 32) * 4;
   const std::int64_t rowBytes = (h.width * h.bpp + 7) / 8;
   // The last row may lack its padding; every pixel must be there.
-  const std::uint8_t* bits = in.At(bitsAt, static_cast<std::size_t>(stride * (h.height - 1) + rowBytes),
-                                   "the pixel data is truncated");
+  return in.At(bitsAt, static_cast<std::size_t>(stride * (h.height - 1) + rowBytes), "the pixel data is truncated");
+}
+
+void DecodeUncompressed(const ByteReader& in, std::size_t bitsAt, const Header& h, TBmpImage& out) {
+  const std::int64_t stride = ((h.width * h.bpp + 31) / 32) * 4;
+  const std::uint8_t* bits = UncompressedBits(in, bitsAt, h);
   const bool rgb16 = h.bpp == 16 && !h.masksGiven;
   const ChannelMask r16(0x7C00), g16(0x03E0), b16(0x001F);
   for (std::int64_t y = 0; y < h.height; ++y) {
@@ -197,14 +203,16 @@ void DecodeUncompressed(const ByteReader& in, std::size_t bitsAt, const Header& 
 }
 
 // Run-length data of 8 or 4 bits, bottom row first.  Pixels the data skips
-// keep the colour of index 0; runs past the edges are clipped.
-void DecodeRle(const ByteReader& in, std::size_t bitsAt, const Header& h, TBmpImage& out) {
+// keep the colour of index 0; runs past the edges are clipped.  Without
+// `out` the data is only walked through, so that a damaged stream is
+// refused before the picture is allocated.
+void DecodeRle(const ByteReader& in, std::size_t bitsAt, const Header& h, TBmpImage* out) {
   const bool four = h.compression == kBI_RLE4;
-  std::fill(out.Pixels.begin(), out.Pixels.end(), PaletteColor(out.Palette, 0));
+  if (out) std::fill(out->Pixels.begin(), out->Pixels.end(), PaletteColor(out->Palette, 0));
   std::int64_t x = 0, y = 0;  // y counts rows from the bottom
   auto put = [&](std::uint8_t index) {
-    if (x < h.width && y < h.height)
-      out.Pixels[static_cast<std::size_t>((h.height - 1 - y) * h.width + x)] = PaletteColor(out.Palette, index);
+    if (out && x < h.width && y < h.height)
+      out->Pixels[static_cast<std::size_t>((h.height - 1 - y) * h.width + x)] = PaletteColor(out->Palette, index);
     ++x;
   };
   std::size_t pos = bitsAt;
@@ -245,13 +253,20 @@ TBmpImage DecodeBmp(const std::uint8_t* data, std::size_t size) {
   out.BitsPerPixel = h.bpp;
   out.Rgb565 = h.bpp == 16 && h.masksGiven && h.green.mask == 0x07E0;
   if (h.bpp <= 8) out.Palette = ReadPalette(in, h);
-  out.Pixels.assign(static_cast<std::size_t>(h.width * h.height), 0);
 
   std::size_t bitsAt = in.U32(10);
   if (bitsAt == 0) bitsAt = h.paletteOffset + h.paletteCount * h.paletteEntrySize;
   if (bitsAt >= size) Invalid("the pixel data is missing");
-  if (h.compression == kBI_RLE8 || h.compression == kBI_RLE4)
-    DecodeRle(in, bitsAt, h, out);
+  // Whatever the file cannot hold is refused before the picture is
+  // allocated, so that a bad file costs memory in proportion to its size.
+  const bool rle = h.compression == kBI_RLE8 || h.compression == kBI_RLE4;
+  if (rle)
+    DecodeRle(in, bitsAt, h, nullptr);
+  else
+    UncompressedBits(in, bitsAt, h);
+  out.Pixels.assign(static_cast<std::size_t>(h.width * h.height), 0);
+  if (rle)
+    DecodeRle(in, bitsAt, h, &out);
   else
     DecodeUncompressed(in, bitsAt, h, out);
   return out;

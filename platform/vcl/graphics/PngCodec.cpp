@@ -86,6 +86,26 @@ void CheckHeaderChunk(const std::uint8_t* data, std::uint32_t length) {
   if (data[12] > 1) throw EPNGUnsupportedFormat(kPrefix + "its interlace method is unknown.");
 }
 
+// Deflate turns a byte into at most about 1032 (a run of 258 from a few
+// bits); image data that would need more than this could ever give is
+// refused before the image is allocated.
+constexpr std::uint64_t kMaxInflateRatio = 1040;
+
+// The bytes the image data must inflate to: each row with its filter byte,
+// for every pass of an interlaced image.
+std::uint64_t InflatedImageBytes(const std::uint8_t* ihdr) {
+  const std::uint64_t width = BigEndian32(ihdr), height = BigEndian32(ihdr + 4);
+  const unsigned depth = ihdr[8], colorType = ihdr[9];
+  const unsigned channels = colorType == COLOR_RGB ? 3 : colorType == COLOR_GRAYSCALEALPHA ? 2
+                            : colorType == COLOR_RGBALPHA ? 4 : 1;
+  const auto rows = [&](std::uint64_t w, std::uint64_t h) {
+    return w == 0 || h == 0 ? 0 : h * (1 + (w * channels * depth + 7) / 8);
+  };
+  if (ihdr[12] == 0) return rows(width, height);
+  // Adam7: the smallest pass alone bounds the data from below.
+  return rows((width + 7) / 8, (height + 7) / 8);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ReadPngFile(const TPngReadFunction& read) {
@@ -99,6 +119,8 @@ std::vector<std::uint8_t> ReadPngFile(const TPngReadFunction& read) {
   bool palette = false;
   bool imageData = false;
   std::uint8_t colorType = 0;
+  std::uint64_t imageDataBytes = 0;
+  std::uint64_t inflatedBytes = 0;
   for (;;) {
     const std::size_t chunkAt = file.size();
     if (!ReadExactly(read, file, 8)) throw EPNGUnexpectedEnd(kPrefix + "the data ends before its IEND chunk.");
@@ -120,6 +142,7 @@ std::vector<std::uint8_t> ReadPngFile(const TPngReadFunction& read) {
       if (name != "IHDR") throw EPNGInvalidFileHeader(kPrefix + "it does not start with an IHDR chunk (invalid header).");
       CheckHeaderChunk(body, length);
       colorType = body[9];
+      inflatedBytes = InflatedImageBytes(body);
       first = false;
     } else if (name == "IHDR") {
       throw EPNGCorruptData(kPrefix + "it contains a second IHDR chunk.");
@@ -131,8 +154,11 @@ std::vector<std::uint8_t> ReadPngFile(const TPngReadFunction& read) {
       if (colorType == COLOR_PALETTE && !palette)
         throw EPNGMissingPalette(kPrefix + "it uses a palette but has no PLTE chunk before its image data.");
       imageData = true;
+      imageDataBytes += length;
     } else if (name == "IEND") {
       if (!imageData) throw EPNGCorruptData(kPrefix + "it contains no image data (IDAT chunk).");
+      if (inflatedBytes > imageDataBytes * kMaxInflateRatio + 1024)
+        throw EPNGCorruptData(kPrefix + "its image data is too short for its size.");
       return file;
     } else if ((type[0] & 0x20) == 0) {
       throw EPNGUnknownCriticalChunk(kPrefix + "it contains the unknown critical chunk \"" + name + "\".");

@@ -1473,6 +1473,19 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
   FControlState.Exclude(csPaintCopy);
 }
 
+void TWinControl::WMContextMenu(TMessage& Message) {
+  const POINT Screen{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+  const bool FromKeyboard = Screen.x == -1 && Screen.y == -1;
+  if (!FromKeyboard && FHandle) {
+    TControl* Child = ControlAtPos(ScreenToClient(Screen), false);
+    if (Child && !dynamic_cast<TWinControl*>(Child)) {
+      Message.Result = Child->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+      if (Message.Result != 0) return;
+    }
+  }
+  TControl::Dispatch(Message);
+}
+
 // --- Docking ------------------------------------------------------------------------------------------
 
 void TWinControl::DoAddDockClient(TControl* Client, const RECT& ARect) {
@@ -1559,6 +1572,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_KEYUP: case WM_SYSKEYUP: return WMKeyUp(Message.As<TWMKey>());
     case WM_CHAR: return WMChar(Message.As<TWMKey>());
     case WM_MOUSEWHEEL: return WMMouseWheel(Message.As<TWMMouseWheel>());
+    case WM_CONTEXTMENU: return WMContextMenu(Message);
     case WM_SETCURSOR: return WMSetCursor(Message);
     case WM_COMMAND: return WMCommand(Message);
     case WM_DRAWITEM: return WMDrawItem(Message);

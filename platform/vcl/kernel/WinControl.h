@@ -224,6 +224,8 @@ protected:
   void WMKeyUp(TWMKey& Message);
   void WMChar(TWMKey& Message);
   void WMMouseWheel(TWMMouseWheel& Message);
+  // A context-menu request over a windowless child is the child's first.
+  void WMContextMenu(TMessage& Message);
   void WMSetCursor(TMessage& Message);
   void WMCommand(TMessage& Message);
   void WMDrawItem(TMessage& Message);

@@ -311,8 +311,15 @@ RowRange drawRows(HDC__* dc, int margin) {
 }
 
 QRegion frameOf(const QRegion& region, int w, int h) {
-  QRegion inner = region;
-  for (int d = 1; d <= w; ++d) inner &= region.translated(d, 0) & region.translated(-d, 0);
+  // Across: a region's rectangles are its maximal runs in each band, so the
+  // pixels w or more from either end of their run are each rectangle cut by
+  // w at both sides.
+  std::vector<QRect> cut;
+  cut.reserve(static_cast<std::size_t>(region.rectCount()));
+  for (const QRect& r : region)
+    if (r.width() > 2 * w) cut.push_back(r.adjusted(w, 0, -w, 0));
+  QRegion inner;
+  if (!cut.empty()) inner.setRects(cut.data(), static_cast<int>(cut.size()));
   for (int d = 1; d <= h; ++d) inner &= region.translated(0, d) & region.translated(0, -d);
   return region - inner;
 }

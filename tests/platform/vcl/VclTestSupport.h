@@ -32,6 +32,15 @@ inline void Pump() {
   PumpMessages();
 }
 
+// Repaints the control's window and every window inside it at once, as
+// leak checks need: invalidating a form alone repaints none of its child
+// windows.
+inline void RepaintEveryWindow(TWinControl* Control) {
+  ::RedrawWindow(Control->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+}
+
 // A windowed control that fills itself with one colour.
 class TSolidWindow : public TCustomControl {
   KX_CLASS(TSolidWindow, TCustomControl)

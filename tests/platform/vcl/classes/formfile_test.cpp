@@ -560,3 +560,57 @@ TEST_F(HiddenProperty, HidingANameNoBasePublishesRaises) {
 }
 
 }  // namespace
+
+namespace {
+
+// A collection with a setting of its own, held by a component.
+class TSettingItem : public TCollectionItem {
+  KX_CLASS(TSettingItem, TCollectionItem)
+public:
+  explicit TSettingItem(TCollection* Collection) : TCollectionItem(Collection) {}
+  static void DeclareProperties(TPropertyList& p) { p.Integer("Value", &TSettingItem::Value, &TSettingItem::Value, 0); }
+  int Value = 0;
+};
+
+class TSettingCollection : public TCollection {
+  KX_CLASS(TSettingCollection, TCollection)
+public:
+  TSettingCollection() : TCollection(TSettingItem::StaticClass()) {}
+  static void DeclareProperties(TPropertyList& p) {
+    p.Integer("RowHeight", &TSettingCollection::RowHeight, &TSettingCollection::RowHeight, 20);
+  }
+  int RowHeight = 20;
+};
+
+class TSettingHolder : public TComponent {
+  KX_CLASS(TSettingHolder, TComponent)
+public:
+  explicit TSettingHolder(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TSettingHolder() override { Rows->Free(); }
+  static void DeclareProperties(TPropertyList& p) {
+    p.Collection("Rows", [](TSettingHolder* H) { return H->Rows; },
+                 [](TSettingHolder* H, TSettingCollection* V) { H->Rows->Assign(V); });
+  }
+  TSettingCollection* Rows = new TSettingCollection();
+};
+
+}  // namespace
+
+// The collection's own published settings travel with its items.
+TEST(FormFileCollections, ACollectionsOwnPropertiesRoundTrip) {
+  TSettingHolder* Source = new TSettingHolder(nullptr);
+  Source->SetName("Holder");
+  Source->Rows->RowHeight = 31;
+  static_cast<TSettingItem*>(Source->Rows->Add())->Value = 5;
+  const std::string Text = WriteComponentToString(Source);
+  EXPECT_NE(Text.find("Rows.RowHeight = 31"), std::string::npos) << Text;
+  TSettingHolder* Copy = new TSettingHolder(nullptr);
+  ReadComponentFromString(Text, Copy);
+  EXPECT_EQ(Copy->Rows->RowHeight, 31);
+  ASSERT_EQ(Copy->Rows->Count(), 1);
+  EXPECT_EQ(static_cast<TSettingItem*>(Copy->Rows->Items(0))->Value, 5);
+  Copy->Rows->RowHeight = 20;
+  EXPECT_EQ(WriteComponentToString(Copy).find("RowHeight"), std::string::npos) << "a default is not written";
+  Source->Free();
+  Copy->Free();
+}

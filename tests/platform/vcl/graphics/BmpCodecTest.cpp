@@ -1,6 +1,8 @@
 // The BMP codec on hand-made files of every depth, and on damaged ones.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -243,4 +245,28 @@ TEST(BmpDecodeErrors, MalformedHeadersAreRejectedWithTheirReason) {
   Bytes notBmp = BmpFixture{}.Build();
   notBmp[0] = 'X';
   EXPECT_THROW(Decode(notBmp), EInvalidGraphic);
+}
+
+namespace {
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+}  // namespace
+
+TEST(BmpDecodeErrors, SmallBadFilesAreRefusedBeforeTheirPictureIsAllocated) {
+  // 8192 x 8192 pixels declared (a quarter of a gigabyte as a picture) in
+  // files of a few hundred bytes.
+  const BmpFixture truncated{8192, 8192, 24, 0, {}, {}, Bytes(108, 0x55)};
+  Bytes rle(1000, 0);
+  for (std::size_t i = 0; i + 1 < rle.size(); i += 2) rle[i] = 2, rle[i + 1] = 1;  // short runs, no end
+  const BmpFixture runs{8192, 8192, 8, 1, {0, 0xFF}, {}, rle};
+  for (const BmpFixture* f : {&truncated, &runs}) {
+    const Bytes file = f->Build();
+    ASSERT_LT(file.size(), 1200u);
+    const long before = PeakKiB();
+    EXPECT_THROW(Decode(file), EInvalidGraphic);
+    EXPECT_LT((PeakKiB() - before) / 1024, 32) << "the failure cost memory in proportion to the file";
+  }
 }

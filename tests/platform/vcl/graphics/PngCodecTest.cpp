@@ -2,6 +2,8 @@
 // the header says, and damaged files rejected with the class's own errors.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 #include "PngFixtures.h"
@@ -257,4 +259,31 @@ TEST(PngStreaming, ReadingStopsAfterIend) {
   });
   EXPECT_EQ(read.size(), pngSize);
   EXPECT_EQ(pos, pngSize);
+}
+
+namespace {
+// How much the process's peak of resident memory grew, in MiB.
+long PeakGrowthMiB(long beforeKiB) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_maxrss - beforeKiB) / 1024;
+}
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+}  // namespace
+
+TEST(PngErrors, ImageDataTooShortForTheSizeIsRefusedBeforeTheImageIsMade) {
+  // A small valid file claiming 5792 x 5792 pixels: its few bytes of image
+  // data could never inflate to that many rows.
+  Bytes file = ValidFile();
+  SetU32(file, 16, 5792);
+  SetU32(file, 20, 5792);
+  FixChunkCrc(file, 8);
+  ASSERT_LT(file.size(), 400u);
+  const long before = PeakKiB();
+  ExpectError<EPNGCorruptData>(file, "too short for its size");
+  EXPECT_LT(PeakGrowthMiB(before), 32) << "the failure cost memory in proportion to the file";
 }

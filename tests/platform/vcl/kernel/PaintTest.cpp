@@ -123,11 +123,7 @@ TEST_F(PaintTest, ThousandRepaintsLeakNoGdiObjects) {
   Panel->SetParent(Form);
   ShowForm();
   const int Before = GdiLiveObjectTotal();
-  for (int I = 0; I < 1000; ++I) {
-    Form->Invalidate();
-    Panel->Invalidate();
-    Pump();
-  }
+  for (int I = 0; I < 1000; ++I) RepaintEveryWindow(Form);
   EXPECT_EQ(GdiLiveObjectTotal(), Before);
 }
 

@@ -5,6 +5,8 @@
 #include "winapi/MessageQueue.h"
 #include "winapi/NonClient.h"
 #include "winapi/Painting.h"
+#include "winapi/WindowHost.h"
+#include "winapi/gdi/Gdi.h"
 #include "winapi/Messages.h"
 #include "winapi/SystemMetrics.h"
 #include "winapi/Window.h"
@@ -209,6 +211,49 @@ TEST_F(ScrollBarWindow, APositionChangeRepaintsTheBarOnly) {
   SetScrollPos(hwnd, SB_VERT, 40, TRUE);
   EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE)) << "the client area stays valid";
   EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 40);
+}
+
+// A child that reaches past the client area is clipped to it: the bar
+// beside it still shows.
+TEST_F(ScrollBarWindow, AWideChildDoesNotHideTheBar) {
+  SetVertical(0, 0, 0);  // no bar yet: the child covers where it will be
+  SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+      RECT r;
+      GetClientRect(h, &r);
+      FillRect(dc, &r, red);
+      DeleteObject(red);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    return DefWindowProc(h, m, wp, lp);
+  };
+  wc.lpszClassName = "ScrollBarWideChild";
+  RegisterClass(&wc);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HWND child = CreateWindowEx(0, "ScrollBarWideChild", "", WS_CHILD | WS_VISIBLE, 0, 0, client.right + 40, 30, hwnd,
+                              nullptr, nullptr, nullptr);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpMessages();
+  SetVertical(500, 101, 0);
+  PumpMessages();
+  WindowSurface surface{};
+  ASSERT_TRUE(GetWindowSurface(hwnd, &surface));
+  NonClientLayout layout;
+  GetNonClientLayout(hwnd, &layout);
+  auto Pixel = [&](int x, int y) {
+    const auto* row = static_cast<const unsigned char*>(surface.bits) + y * surface.stride;
+    return RGB(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+  };
+  EXPECT_EQ(Pixel(layout.client.left + 5, layout.client.top + 5), RGB(255, 0, 0)) << "the child paints its part";
+  EXPECT_NE(Pixel(layout.vScroll.left + 5, layout.vScroll.top + 5), RGB(255, 0, 0)) << "the arrow is the bar's";
+  DestroyWindow(child);
 }
 
 TEST_F(ScrollBarWindow, FlatPropertiesNeedInitializationAndShapeTheBar) {

@@ -409,10 +409,7 @@ TEST_F(HeaderTest, SectionsAssignCopiesEverySetting) {
 TEST_F(HeaderTest, PaintingLeaksNoGdiObjects) {
   Pump();
   const int Before = GdiLiveObjectTotal();
-  for (int I = 0; I < 200; ++I) {
-    Header->Invalidate();
-    Pump();
-  }
+  for (int I = 0; I < 200; ++I) vcltest::RepaintEveryWindow(Header);
   EXPECT_EQ(GdiLiveObjectTotal(), Before);
 }
 

@@ -730,10 +730,7 @@ TEST_F(TabTest, PaintingLeaksNoGdiObjects) {
       Tabs->SetTabPosition(Position);
       Pump();
       const int Before = GdiLiveObjectTotal();
-      for (int I = 0; I < 100; ++I) {
-        Tabs->Invalidate();
-        Pump();
-      }
+      for (int I = 0; I < 100; ++I) vcltest::RepaintEveryWindow(Tabs);
       EXPECT_EQ(GdiLiveObjectTotal(), Before) << (Themed ? "themed " : "classic ") << Position;
     }
   }

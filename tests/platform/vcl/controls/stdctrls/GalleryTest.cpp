@@ -83,11 +83,9 @@ TEST_F(GalleryTest, EveryControlPaintsInEachState) {
 
 TEST_F(GalleryTest, ThousandRepaintsInChangingStatesLeakNoGdiObjects) {
   BuildGallery();
-  // The first rounds make the glyph frames that the buttons keep.
-  int Before = 0;
-  for (int I = 0; I < 1020; ++I) {
-    if (I == 20) Before = GdiLiveObjectTotal();
-    // New glyph frames, the latched pattern, owner-drawn and pressed faces.
+  // One round of every state: new glyph frames, the latched pattern,
+  // owner-drawn and pressed faces; every window painted.
+  auto Round = [&](int I) {
     Speeds[0]->SetEnabled(I % 2 == 0);
     Speeds[1]->SetDown(I % 3 != 0);
     if (I % 10 == 0) {
@@ -96,9 +94,14 @@ TEST_F(GalleryTest, ThousandRepaintsInChangingStatesLeakNoGdiObjects) {
       Glyph->Free();
     }
     SendMessage(Pressed->Handle(), BM_SETSTATE, I % 2, 0);
-    Form->Invalidate();
-    Pump();
-  }
+    vcltest::RepaintEveryWindow(Form);
+  };
+  // The baseline comes before the rounds, once the form is painted whole
+  // in the last state of a round, which every glyph frame it keeps
+  // matches again at the end.
+  Round(999);
+  const int Before = GdiLiveObjectTotal();
+  for (int I = 0; I < 1000; ++I) Round(I);
   EXPECT_EQ(GdiLiveObjectTotal(), Before);
 }
 

@@ -5,7 +5,11 @@
 #include "vcl/Menus.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/Filer.h"
+#include "vcl/graphics/Bitmap.h"
+#include "vcl/graphics/kxpngimage.h"
 #include "winapi/gdi/GdiObjects.h"
+
+#include <cstdlib>
 
 using vcltest::Join;
 using vcltest::Log;
@@ -73,6 +77,19 @@ protected:
     return static_cast<TColor>(RGB(Px[2], Px[1], Px[0]));
   }
 
+  // Saves a menu window's picture as <KX_SCREENSHOT_DIR>/<Name>.png when asked to.
+  static void Screenshot(TMenuWindow* Window, const std::string& Name) {
+    const char* Dir = std::getenv("KX_SCREENSHOT_DIR");
+    if (!Dir || !*Dir) return;
+    TBitmap* Picture = new TBitmap(Window->Width(), Window->Height());
+    Window->PaintTo(Picture->Canvas()->Handle(), 0, 0);
+    TPNGObject* Png = new TPNGObject();
+    Png->Assign(Picture);
+    Png->SaveToFile(std::string(Dir) + "/" + Name + ".png");
+    Png->Free();
+    Picture->Free();
+  }
+
   vcltest::TSolidWindow* Target = nullptr;
   TPopupMenu* Menu = nullptr;
   TMenuItem *Open = nullptr, *Disabled = nullptr, *Recent = nullptr, *First = nullptr, *Checked = nullptr;
@@ -100,6 +117,29 @@ TEST_F(MenuTest, ARightClickShowsTheMenuAtTheMouseUnlessTheControlHandlesIt) {
   EXPECT_EQ(Level(0)->Top(), Mouse.y);
   EXPECT_TRUE(::IsWindowVisible(Level(0)->Handle()));
   EXPECT_EQ(Level(0)->ItemCount(), 5);
+}
+
+TEST_F(MenuTest, AWindowlessControlShowsItsOwnMenuAndTheRestGoesToItsParent) {
+  auto* Dot = new vcltest::TSolidGraphic(Form);
+  Dot->SetBounds(60, 10, 20, 20);
+  Dot->SetParent(Target);
+  auto* DotMenu = new TPopupMenu(Form);
+  auto* Item = new TMenuItem(Form);
+  Item->SetCaption("Dot");
+  DotMenu->Items()->Add(Item);
+  Dot->SetPopupMenu(DotMenu);
+  ShowForm();
+  RightClick(Target, 65, 15);
+  EXPECT_TRUE(DotMenu->IsOpen());
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_EQ(DotMenu->PopupComponent(), Dot);
+  DotMenu->CloseMenu();
+  RightClick(Target, 5, 50);
+  EXPECT_TRUE(Menu->IsOpen()) << "beside the dot the window's own menu shows";
+  Dot->SetPopupMenu(nullptr);
+  Menu->CloseMenu();
+  RightClick(Target, 65, 15);
+  EXPECT_TRUE(Menu->IsOpen()) << "a child without a menu leaves it to its parent";
 }
 
 TEST_F(MenuTest, TheMenuKeyOpensItBelowTheFocusedControl) {
@@ -208,6 +248,7 @@ TEST_F(MenuTest, TheMenuDrawsHighlightMarksAndSeparators) {
   Key(VK_DOWN);
   Pump();
   TMenuWindow* Window = Level(0);
+  Screenshot(Window, "menu_classic");
   const RECT OpenRow = Window->ItemRect(0);
   EXPECT_EQ(ColorToRGB(MenuPixel(Window, OpenRow.left + 2, OpenRow.top + 2)), ColorToRGB(clHighlight));
   const RECT Separator = Window->ItemRect(1);

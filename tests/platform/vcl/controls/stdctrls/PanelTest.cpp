@@ -246,3 +246,21 @@ TEST_F(PanelTest, PublishedPropertiesStreamWhenChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelTest, ThousandRepaintsOfNestedPanelsLeakNoGdiObjects) {
+  TPanel* Outer = NewPanel(10, 10, 200, 120);
+  Outer->SetBevelInner(bvLowered);
+  Outer->SetCaption("Outer");
+  auto* Inner = new TPanel(Form);
+  Inner->SetParent(Outer);
+  Inner->SetBounds(20, 20, 80, 40);
+  Inner->SetCaption("Inner");
+  ShowForm();
+  const int Before = GdiLiveObjectTotal();
+  for (int I = 0; I < 1000; ++I) vcltest::RepaintEveryWindow(Form);
+  EXPECT_EQ(GdiLiveObjectTotal(), Before);
+}
+
+}  // namespace
