@@ -12,12 +12,12 @@
 
 namespace {
 
-struct PaneSpec {
+struct PaneLayout {
   const char* Caption;
   std::vector<const char*> Items;
 };
 
-const PaneSpec kPanes[] = {
+const PaneLayout kPanes[] = {
     {"File and folder tasks", {"Make a new folder", "Publish this folder", "Share this folder"}},
     {"Other places", {"Desktop", "My Computer", "My Network Places"}},
     {"Details", {"Documents", "File folder"}},
@@ -30,11 +30,11 @@ TKxGroup* NewSideBar(TWinControl* Container, TKxGroupBaseStyle* Style, int Left,
   Group->SetAlign(alNone);
   Group->SetBounds(Left, 8, 200, 330);
   Group->SetCustomStyle(Style);
-  for (const PaneSpec& Spec : kPanes) {
+  for (const PaneLayout& Layout : kPanes) {
     auto* Panel = new TKxGroupPanel(Owner);
-    Panel->SetCaption(Spec.Caption);
+    Panel->SetCaption(Layout.Caption);
     Panel->SetParent(Group);
-    for (const char* Caption : Spec.Items) {
+    for (const char* Caption : Layout.Items) {
       auto* Item = new TKxPanelItem(Owner);
       Item->SetCaption(Caption);
       Item->SetParent(Panel);
