@@ -11,6 +11,7 @@
 #include "vcl/Forms.h"
 
 class TKxPageControl;
+class TPanel;
 
 class TGalleryForm : public TForm, public TGalleryStatus {
   KX_CLASS(TGalleryForm, TForm)
@@ -25,6 +26,8 @@ public:
   std::string Status() const override;
 
   int PageCount() const;
+  // The tab caption of page Index (0-based).
+  std::string PageCaption(int Index) const;
   // Shows page Index (0-based), as a click on its tab does.
   void ShowPage(int Index);
   // The page whose tab caption is Caption, or -1.
@@ -35,4 +38,6 @@ protected:
 
 private:
   TKxPageControl* Pages() const;
+  // A new sheet at Position with an empty panel that fills it.
+  TPanel* NewPageContainer(TKxPageControl* Control, const std::string& Caption, int Position);
 };
