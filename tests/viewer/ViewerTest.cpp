@@ -8,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,27 @@ TEST_F(ViewerTest, KeysGoThroughTheSimulatedKeyboard) {
                           "' --key Space");
   EXPECT_EQ(R.ExitCode, 0) << R.Err;
   EXPECT_EQ(R.Out, "Press.OnClick: PressClick\n");
+}
+
+TEST_F(ViewerTest, SettleLetsTimersRunOnTheRealClock) {
+  const std::string Path = FormFile("Timer.dfm",
+                                    "object F: TForm\n"
+                                    "  object Tick: TTimer\n"
+                                    "    Interval = 20\n"
+                                    "    OnTimer = TickTimer\n"
+                                    "  end\n"
+                                    "end\n");
+  const std::string Shot = " --screenshot '" + TempPath("shot.png") + "'";
+  const ViewerRun Still = Run("'" + Path + "'" + Shot);
+  EXPECT_EQ(Still.ExitCode, 0) << Still.Err;
+  EXPECT_EQ(Still.Out, "") << "without --settle no timer ticks";
+  const ViewerRun Settled = Run("'" + Path + "'" + Shot + " --settle 300");
+  EXPECT_EQ(Settled.ExitCode, 0) << Settled.Err;
+  EXPECT_EQ(Settled.Out.substr(0, 24), "Tick.OnTimer: TickTimer\n");
+  // 300 ms of 20 ms ticks: many, however busy the machine, and not more than fit.
+  const auto Ticks = std::count(Settled.Out.begin(), Settled.Out.end(), '\n');
+  EXPECT_GE(Ticks, 3);
+  EXPECT_LE(Ticks, 15);
 }
 
 struct BadForm {
