@@ -193,17 +193,23 @@ private:
     const auto Now = Stamp();
     if (Now == FStamp) return;
     FStamp = Now;
+    // Both forms belong to the application, which allows a name once.
+    const std::string Name = FForm->Name();
+    FForm->SetName("");
+    TForm* Fresh = nullptr;
     try {
-      TForm* Fresh = OpenForm(FOptions.FormFile, FOptions.Size);
-      Fresh->SetBounds(FForm->Left(), FForm->Top(), Fresh->Width(), Fresh->Height());
-      Application->SetMainForm(Fresh);
-      Fresh->Show();
-      FForm->Free();
-      FForm = Fresh;
-      std::fprintf(stderr, "kxview: %s read again\n", FOptions.FormFile.c_str());
+      Fresh = OpenForm(FOptions.FormFile, FOptions.Size);
     } catch (const Exception& E) {
+      FForm->SetName(Name);
       std::fprintf(stderr, "kxview: %s: %s\n", FOptions.FormFile.c_str(), E.Message().c_str());
+      return;
     }
+    Fresh->SetBounds(FForm->Left(), FForm->Top(), Fresh->Width(), Fresh->Height());
+    Application->SetMainForm(Fresh);
+    Fresh->Show();
+    FForm->Free();
+    FForm = Fresh;
+    std::fprintf(stderr, "kxview: %s read again\n", FOptions.FormFile.c_str());
   }
 
   const ViewerOptions& FOptions;
