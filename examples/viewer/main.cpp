@@ -2,7 +2,7 @@
 // and the library register.  The form's own class and its event handlers
 // need not exist: the form is read into a plain form, and each handler the
 // file names is bound to a stand-in that reports its calls on standard
-// output.  Nothing is ever written to the form file.
+// output (and in a window's title bar).  Nothing is ever written to the form file.
 //
 // In a real window (DISPLAY set) the form stays open until closed, and
 // --reload re-reads the file whenever it changes.  Headless, or with
@@ -111,6 +111,26 @@ std::string ReadText(const std::string& FileName) {
   return Text.str();
 }
 
+// Where the stand-in handlers report their calls: standard output always,
+// and in a window the title bar too, after the form's own caption.
+class TCallReport {
+public:
+  void ShowIn(TForm* Form) {
+    FForm = Form;
+    FCaption = Form ? Form->Caption() : std::string();
+  }
+  void Report(const std::string& Call) {
+    std::printf("%s\n", Call.c_str());
+    std::fflush(stdout);
+    if (FForm) FForm->SetCaption(FCaption + " \u2014 " + Call);
+  }
+
+private:
+  TForm* FForm = nullptr;
+  std::string FCaption;
+};
+TCallReport g_calls;
+
 // Handlers the form file names, bound to stand-ins that report each call as
 // "Button1.OnClick: Button1Click".
 TReadOptions StandInOptions() {
@@ -120,10 +140,7 @@ TReadOptions StandInOptions() {
     auto* Component = dynamic_cast<TComponent*>(Instance);
     const std::string Who = Component ? Component->Name() : Instance->GetNamePath();
     const std::string Call = Who + "." + Event->Name() + ": " + HandlerName;
-    return Event->MakeEventHandler([Call] {
-      std::printf("%s\n", Call.c_str());
-      std::fflush(stdout);
-    });
+    return Event->MakeEventHandler([Call] { g_calls.Report(Call); });
   };
   return Options;
 }
@@ -207,6 +224,7 @@ private:
     Fresh->SetBounds(FForm->Left(), FForm->Top(), Fresh->Width(), Fresh->Height());
     Application->SetMainForm(Fresh);
     Fresh->Show();
+    g_calls.ShowIn(Fresh);
     FForm->Free();
     FForm = Fresh;
     std::fprintf(stderr, "kxview: %s read again\n", FOptions.FormFile.c_str());
@@ -252,6 +270,7 @@ int RunViewer(int argc, char** argv) {
       Result = kFailed;
     }
   } else if (InWindow) {
+    g_calls.ShowIn(Form);
     TReloader* Reloader = Options.Reload ? new TReloader(Options, Form) : nullptr;
     Application->Run();
     delete Reloader;
