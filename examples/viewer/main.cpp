@@ -9,6 +9,7 @@
 // --screenshot, the options act in order and the program ends.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +237,14 @@ private:
   std::filesystem::file_time_type FStamp;
 };
 
+// True when the host shows real windows: a display is named and Qt is not
+// told to render offscreen.
+bool HasDisplay() {
+  const char* Display = std::getenv("DISPLAY");
+  const char* Platform = std::getenv("QT_QPA_PLATFORM");
+  return Display && *Display && !(Platform && std::strcmp(Platform, "offscreen") == 0);
+}
+
 int RunViewer(int argc, char** argv) {
   ViewerOptions Options;
   if (!ParseOptions(argc, argv, Options)) {
@@ -263,7 +272,7 @@ int RunViewer(int argc, char** argv) {
   TExampleInput Input(Form);
   for (const ViewerAction& Action : Options.Actions) Perform(Input, Action);
   int Result = 0;
-  const bool InWindow = std::getenv("DISPLAY") && !Options.Screenshot;
+  const bool InWindow = HasDisplay() && !Options.Screenshot;
   if (Options.Screenshot) {
     if (!HostSaveScreenshot(Form->Handle(), Options.Screenshot)) {
       std::fprintf(stderr, "kxview: cannot write %s\n", Options.Screenshot);
