@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -200,6 +201,9 @@ public:
     FTimer->SetInterval(kReloadPollMs);
     FTimer->SetOnTimer([this](TObject*) { Poll(); });
   }
+  ~TReloader() { FTimer->Free(); }
+  TReloader(const TReloader&) = delete;
+  TReloader& operator=(const TReloader&) = delete;
 
 private:
   std::filesystem::file_time_type Stamp() const {
@@ -280,9 +284,9 @@ int RunViewer(int argc, char** argv) {
     }
   } else if (InWindow) {
     g_calls.ShowIn(Form);
-    TReloader* Reloader = Options.Reload ? new TReloader(Options, Form) : nullptr;
+    std::optional<TReloader> Reloader;
+    if (Options.Reload) Reloader.emplace(Options, Form);
     Application->Run();
-    delete Reloader;
   }
   DoneApplication();
   HostShutdown();
