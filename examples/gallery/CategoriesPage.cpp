@@ -42,12 +42,16 @@ TImageList* MakeImages(TComponent* Owner) {
   return Images;
 }
 
+// The list view takes the left of the page; the groups stand to its right.
+constexpr int kMailLeft = 410;
+constexpr int kFiltersLeft = 600;
+
 TKxCategoryGroup* NewGroup(TWinControl* Container, const char* Name, int Left, TGalleryStatus& Status) {
   auto* Group = new TKxCategoryGroup(Container->Owner());
   Group->SetName(Name);
   Group->SetParent(Container);
   Group->SetAlign(alNone);
-  Group->SetBounds(Left, 40, 200, 300);
+  Group->SetBounds(Left, 66, 180, 300);
   const std::string Title = Name;
   Group->OnCategoryClick = [&Status, Title](TObject*, TKxCategoryGroupItem* Category) {
     Status.SetStatus(Title + ": clicked \"" + Category->GetCaption() + "\", " +
@@ -62,15 +66,15 @@ TKxCategoryGroup* NewGroup(TWinControl* Container, const char* Name, int Left, T
 void AddTitle(TWinControl* Container, int Left, const char* Text) {
   auto* Title = new TLabel(Container->Owner());
   Title->SetParent(Container);
-  Title->SetBounds(Left, 16, 220, 17);
+  Title->SetBounds(Left, 46, 180, 17);
   Title->SetCaption(Text);
 }
 
 void BuildCategoriesPage(TWinControl* Container, TGalleryStatus& Status) {
   TImageList* Images = MakeImages(Container->Owner());
 
-  AddTitle(Container, 16, "One at a time, with images");
-  TKxCategoryGroup* Mail = NewGroup(Container, "Mail", 16, Status);
+  AddTitle(Container, kMailLeft, "One at a time, with images");
+  TKxCategoryGroup* Mail = NewGroup(Container, "Mail", kMailLeft, Status);
   Mail->SetCategoryImages(Images);
   Mail->SetCategoryHeight(24);
   Mail->SetCategorySpacing(2);
@@ -92,8 +96,8 @@ void BuildCategoriesPage(TWinControl* Container, TGalleryStatus& Status) {
   Mail->Categories()->Items(7)->SetVisible(false);
   Mail->Categories()->Items(0)->SetSelected(true);
 
-  AddTitle(Container, 240, "Several at once, over a picture");
-  TKxCategoryGroup* Filters = NewGroup(Container, "Filters", 240, Status);
+  AddTitle(Container, kFiltersLeft, "Several, over a picture");
+  TKxCategoryGroup* Filters = NewGroup(Container, "Filters", kFiltersLeft, Status);
   Filters->SetSingleSelected(false);
   Filters->SetCategoryOffset(12);
   Filters->SetCategorySpacing(6);
@@ -113,6 +117,7 @@ void BuildCategoriesPage(TWinControl* Container, TGalleryStatus& Status) {
   Filters->Categories()->Items(3)->SetSelected(true);
 }
 
-const bool Registered = RegisterGalleryPage({"Categories", 55, BuildCategoriesPage});
+// Beside the list view, on its page.
+const bool Registered = RegisterGalleryPage({"Lists", 55, BuildCategoriesPage});
 
 }  // namespace

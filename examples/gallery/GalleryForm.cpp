@@ -1,5 +1,7 @@
 #include "GalleryForm.h"
 
+#include <map>
+
 #include "pages/KxPageControl.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -15,21 +17,17 @@ TKxPageControl* TGalleryForm::Pages() const {
   return Control;
 }
 
-// One sheet per registered page, in their order, before the sheets of the
-// form file; each page fills an empty panel on its sheet.  A page that fails
-// to build says so in its place.
+// One sheet per caption of the registered pages, in their order, before the
+// sheets of the form file; pages that share a caption build into the same
+// empty panel on their sheet, in their order.  A page that fails to build
+// says so in its place.
 void TGalleryForm::FormCreate(TObject*) {
   TKxPageControl* Control = Pages();
+  std::map<std::string, TPanel*> Containers;
   int Position = 0;
   for (const TGalleryPage& Page : GalleryPages()) {
-    auto* Sheet = new TKxTabSheet(this);
-    Sheet->SetCaption(Page.Caption);
-    Sheet->SetPageControl(Control);
-    Sheet->SetPageIndex(Position++);
-    auto* Container = new TPanel(this);
-    Container->SetBevelOuter(bvNone);
-    Container->SetParent(Sheet);
-    Container->SetAlign(alClient);
+    TPanel*& Container = Containers[Page.Caption];
+    if (!Container) Container = NewPageContainer(Control, Page.Caption, Position++);
     try {
       Page.Build(Container, *this);
     } catch (const std::exception& E) {
@@ -38,6 +36,18 @@ void TGalleryForm::FormCreate(TObject*) {
   }
   if (PageCount() > 0) ShowPage(0);
   SetStatus("Ready. Pick a page; the status line tells what each control did.");
+}
+
+TPanel* TGalleryForm::NewPageContainer(TKxPageControl* Control, const std::string& Caption, int Position) {
+  auto* Sheet = new TKxTabSheet(this);
+  Sheet->SetCaption(Caption);
+  Sheet->SetPageControl(Control);
+  Sheet->SetPageIndex(Position);
+  auto* Container = new TPanel(this);
+  Container->SetBevelOuter(bvNone);
+  Container->SetParent(Sheet);
+  Container->SetAlign(alClient);
+  return Container;
 }
 
 void TGalleryForm::PagesChange(TObject*) {

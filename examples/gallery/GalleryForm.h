@@ -11,6 +11,7 @@
 #include "vcl/Forms.h"
 
 class TKxPageControl;
+class TPanel;
 
 class TGalleryForm : public TForm, public TGalleryStatus {
   KX_CLASS(TGalleryForm, TForm)
@@ -35,4 +36,6 @@ protected:
 
 private:
   TKxPageControl* Pages() const;
+  // A new sheet at Position with an empty panel that fills it.
+  TPanel* NewPageContainer(TKxPageControl* Control, const std::string& Caption, int Position);
 };

@@ -27,7 +27,7 @@ public:
 };
 
 struct TGalleryPage {
-  std::string Caption;  // the tab's text
+  std::string Caption;  // the tab's text; pages with one caption share its tab
   int Order = 0;        // Text 10, Buttons 20, Panels 30, Task panes 40, Lists 50, Charts 60, Images 70
   // Puts the page's controls into Container, an empty panel that fills the
   // page.  Controls made here are owned by Container's owner (the gallery

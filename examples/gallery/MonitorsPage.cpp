@@ -42,12 +42,15 @@ public:
   }
 
   TGalleryStatus* Status = nullptr;
+  // The page the monitors show on: the ticks are reported only while it
+  // shows, so that other pages keep their own status line.
+  TWinControl* Container = nullptr;
 
   // One step of every monitor.
   void PulseTimer(TObject*) {
     Step();
     ++FTicks;
-    if (Status)
+    if (Status && Container && Container->GetShowing())
       Status->SetStatus("Tick " + std::to_string(FTicks) + ": processor " + std::to_string(FCpuNow) +
                         " %, memory " + std::to_string(FMemoryNow) + " %, received " +
                         std::to_string(FTrafficNow) + " MB/s");
@@ -92,6 +95,7 @@ private:
 void BuildMonitorsPage(TWinControl* Container, TGalleryStatus& Status) {
   auto* Page = TCustomForm::Create<TMonitorsPage>(Container->Owner());
   Page->Status = &Status;
+  Page->Container = Container;
   AdoptPageForm(Page, Container);
   Page->FillHistory(600);
 }

@@ -94,7 +94,7 @@ TKxGroupBaseStyle* NewPlainStyle(TComponent* Owner) {
   return Style;
 }
 
-struct PanelSpec {
+struct PanelLayout {
   const char* Caption;
   std::vector<const char*> Items;
   bool Collapsed;
@@ -104,22 +104,22 @@ void BuildPanelsPage(TWinControl* Container, TGalleryStatus& Status) {
   TComponent* Owner = Container->Owner();
   TKxGroupBaseStyle* Style = NewPlainStyle(Owner);
   TImageList* ItemImages = NewItemImages(Owner);
-  const PanelSpec Specs[] = {
+  const PanelLayout Layouts[] = {
       {"System tasks", {"View system information", "Add or remove programs", "Change a setting"}, false},
       {"Other places", {"My Network Places", "My Documents", "Shared Documents", "Control Panel"}, false},
       {"Details", {"Local disk (C:)", "Free space: 12.4 GB"}, true},
   };
   int Left = 16;
-  for (const PanelSpec& Spec : Specs) {
+  for (const PanelLayout& Layout : Layouts) {
     auto* Panel = new TKxPanel(Owner);
     Panel->SetParent(Container);
     Panel->SetBounds(Left, 16, 200, 40);
-    Panel->SetCaption(Spec.Caption);
+    Panel->SetCaption(Layout.Caption);
     Panel->SetCustomStyle(Style);
     Panel->SetItemImages(ItemImages);
     Panel->SetAutoHeight(true);
     int Image = 0;
-    for (const char* Caption : Spec.Items) {
+    for (const char* Caption : Layout.Items) {
       auto* Item = new TKxPanelItem(Owner);
       Item->SetCaption(Caption);
       Item->SetImageIndex(Image++ % 4);
@@ -132,7 +132,7 @@ void BuildPanelsPage(TWinControl* Container, TGalleryStatus& Status) {
       Status.SetStatus(Panel->Caption() + (State == psMinimized ? " collapsed" : " expanded") + " to " +
                        std::to_string(Panel->Height()) + " pixels");
     };
-    if (Spec.Collapsed) {
+    if (Layout.Collapsed) {
       Style->Animation()->SetEnabled(false);
       Panel->SetState(psMinimized);
       Style->Animation()->SetEnabled(true);
