@@ -56,6 +56,8 @@ void TGalleryForm::PagesChange(TObject*) {
 
 int TGalleryForm::PageCount() const { return Pages()->PageCount(); }
 
+std::string TGalleryForm::PageCaption(int Index) const { return Pages()->Pages(Index)->Caption(); }
+
 void TGalleryForm::ShowPage(int Index) {
   if (Index < 0 || Index >= PageCount()) throw Exception("The gallery has no page " + std::to_string(Index));
   Pages()->SetActivePageIndex(Index);

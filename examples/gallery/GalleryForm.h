@@ -26,6 +26,8 @@ public:
   std::string Status() const override;
 
   int PageCount() const;
+  // The tab caption of page Index (0-based).
+  std::string PageCaption(int Index) const;
   // Shows page Index (0-based), as a click on its tab does.
   void ShowPage(int Index);
   // The page whose tab caption is Caption, or -1.

@@ -26,12 +26,13 @@ struct GalleryAction {
 
 struct GalleryOptions {
   const char* Screenshot = nullptr;
+  bool ListPages = false;
   std::vector<GalleryAction> Actions;
 };
 
 void PrintUsage(const char* Program) {
   std::fprintf(stderr,
-               "usage: %s [--screenshot FILE] [--page N|CAPTION] [--click X,Y] [--key NAME] [--wheel NOTCHES] "
+               "usage: %s [--list-pages] [--screenshot FILE] [--page N|CAPTION] [--click X,Y] [--key NAME] [--wheel NOTCHES] "
                "[--settle MS]\n"
                "  the actions run in order; X,Y are in the window's client area; keys are Up, Down, Left, Right,\n"
                "  PageUp, PageDown, Home, End, Tab, Enter, Space, Escape or a letter or digit\n",
@@ -50,6 +51,10 @@ bool ParseOptions(int argc, char** argv, GalleryOptions& Options) {
                                       {"--settle", GalleryAction::Settle}};
   for (int I = 1; I < argc; ++I) {
     const char* Option = argv[I];
+    if (std::strcmp(Option, "--list-pages") == 0) {
+      Options.ListPages = true;
+      continue;
+    }
     if (I + 1 >= argc) return false;
     const char* Value = argv[++I];
     if (std::strcmp(Option, "--screenshot") == 0) {
@@ -147,6 +152,13 @@ int RunGallery(int argc, char** argv) {
   Application->SetTitle("KxPackage10 gallery");
   TGalleryForm* Form = nullptr;
   Application->CreateForm(Form);
+  if (Options.ListPages) {
+    // One caption a line, in the order of the tabs, for scripts.
+    for (int I = 0; I < Form->PageCount(); ++I) std::printf("%s\n", Form->PageCaption(I).c_str());
+    DoneApplication();
+    HostShutdown();
+    return 0;
+  }
   Form->Show();
   Settle();
   POINT Pointer = Form->ClientToScreen(POINT{0, 0});
