@@ -13,6 +13,16 @@
 // few pixels to the scalar row so that any width works.  Each vector step
 // loads its whole source block before it stores, which keeps in-place use
 // safe: a destination pixel never lies after a source pixel still unread.
+//
+// A large picture takes the versions' "large" rows: they ask for the source
+// a few cache lines ahead of the step in each of the rows that feed the
+// destination row, and they write the destination with streaming stores
+// that bypass the cache (no read of the destination lines, and no eviction
+// of the source by a destination nobody reads back).  A streaming store
+// needs an aligned address, so those rows produce their first few pixels
+// with the scalar row until the destination is aligned.  Streaming stores
+// are seen in order by the thread that made them, so in-place use stays
+// safe; a fence at the end makes them visible to other threads too.
 
 namespace {
 
@@ -34,7 +44,13 @@ inline void ScalarRow(Byte* dest, const Byte* source, std::ptrdiff_t sourceStrid
   }
 }
 
-template <int Factor, void (*Row)(Byte*, const Byte*, std::ptrdiff_t, int, int)>
+// Cache lines at the start of each source row of the next block of rows
+// that a large picture asks for ahead.
+constexpr int kPrefetchLines = 8;
+
+using RowProc = void (*)(Byte*, const Byte*, std::ptrdiff_t, int, int);
+
+template <int Factor, RowProc Row, RowProc LargeRow = Row>
 void ResampleRows(void* Dest, std::int32_t DestStride, const TRect& DestRect, const void* Source,
                   std::int32_t SourceStride, std::int32_t SourceX, std::int32_t SourceY) {
   const int width = DestRect.right - DestRect.left;
@@ -44,11 +60,29 @@ void ResampleRows(void* Dest, std::int32_t DestStride, const TRect& DestRect, co
   const Byte* source =
       static_cast<const Byte*>(Source) + std::ptrdiff_t(SourceY) * SourceStride + std::ptrdiff_t(SourceX) * 4;
   const std::ptrdiff_t sourceRowStep = std::ptrdiff_t(SourceStride) * Factor;
+  const bool large = LargeRow != Row && width > 0 &&
+                     std::size_t(width) * std::size_t(height) * 4 >= kKxResampleLargeDestBytes &&
+                     (reinterpret_cast<std::uintptr_t>(dest) | std::uintptr_t(DestStride)) % 4 == 0;
+  const RowProc row = large ? LargeRow : Row;
   for (int y = 0; y < height; ++y) {
-    Row(dest, source, SourceStride, 0, width);
+#if KX_RESAMPLE_X86
+    // The processor's own prefetcher follows each source row once it runs,
+    // but cannot foresee the jump to the next block of rows: ask for their
+    // first lines while this destination row is worked on.
+    if (large && y + 1 < height)
+      for (int r = 0; r < Factor; ++r)
+        for (int line = 0; line < kPrefetchLines; ++line)
+          _mm_prefetch(reinterpret_cast<const char*>(source + sourceRowStep + std::ptrdiff_t(r) * SourceStride +
+                                                     line * 64),
+                       _MM_HINT_T0);
+#endif
+    row(dest, source, SourceStride, 0, width);
     dest += DestStride;
     source += sourceRowStep;
   }
+#if KX_RESAMPLE_X86
+  if (large) _mm_sfence();
+#endif
 }
 
 #if KX_RESAMPLE_X86
@@ -57,15 +91,36 @@ void ResampleRows(void* Dest, std::int32_t DestStride, const TRect& DestRect, co
 
 inline __m128i Load128(const Byte* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
+// The first destination pixel from `x` on whose address is a multiple of
+// `alignment` (the destination is 4-byte aligned), at most `to`.
+inline int AlignedStart(const Byte* dest, int x, int to, std::uintptr_t alignment) {
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(dest + std::ptrdiff_t(x) * 4);
+  const int head = int(((alignment - address % alignment) % alignment) / 4);
+  return head < to - x ? x + head : to;
+}
+
+template <bool Large>
+inline void Store128(Byte* p, __m128i v) {
+  if constexpr (Large)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+  else
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
 // Sums of two destination pixels from per-pixel sums laid out as
 // [a0 | a1] and [b0 | b1] (four 16-bit lanes each half): [a0+a1 | b0+b1].
 inline __m128i PairSums(__m128i a, __m128i b) {
   return _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
 }
 
+template <bool Large>
 void Sse2Row2x(Byte* dest, const Byte* source, std::ptrdiff_t stride, int from, int to) {
   const __m128i zero = _mm_setzero_si128();
   int x = from;
+  if constexpr (Large) {
+    x = AlignedStart(dest, from, to, 16);
+    ScalarRow<2>(dest, source, stride, from, x);
+  }
   for (; x + 4 <= to; x += 4) {
     const Byte* top = source + std::ptrdiff_t(x) * 8;
     const Byte* bottom = top + stride;
@@ -78,7 +133,7 @@ void Sse2Row2x(Byte* dest, const Byte* source, std::ptrdiff_t stride, int from, 
     const __m128i c67 = _mm_add_epi16(_mm_unpackhi_epi8(t1, zero), _mm_unpackhi_epi8(b1, zero));
     const __m128i d01 = _mm_srli_epi16(PairSums(c01, c23), 2);
     const __m128i d23 = _mm_srli_epi16(PairSums(c45, c67), 2);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + std::ptrdiff_t(x) * 4), _mm_packus_epi16(d01, d23));
+    Store128<Large>(dest + std::ptrdiff_t(x) * 4, _mm_packus_epi16(d01, d23));
   }
   ScalarRow<2>(dest, source, stride, x, to);
 }
@@ -94,15 +149,20 @@ inline __m128i Block4x(const Byte* block, std::ptrdiff_t stride) {
   return sum;
 }
 
+template <bool Large>
 void Sse2Row4x(Byte* dest, const Byte* source, std::ptrdiff_t stride, int from, int to) {
   int x = from;
+  if constexpr (Large) {
+    x = AlignedStart(dest, from, to, 16);
+    ScalarRow<4>(dest, source, stride, from, x);
+  }
   for (; x + 4 <= to; x += 4) {
     const Byte* block = source + std::ptrdiff_t(x) * 16;
     const __m128i s0 = Block4x(block, stride), s1 = Block4x(block + 16, stride);
     const __m128i s2 = Block4x(block + 32, stride), s3 = Block4x(block + 48, stride);
     const __m128i d01 = _mm_srli_epi16(PairSums(s0, s1), 4);
     const __m128i d23 = _mm_srli_epi16(PairSums(s2, s3), 4);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + std::ptrdiff_t(x) * 4), _mm_packus_epi16(d01, d23));
+    Store128<Large>(dest + std::ptrdiff_t(x) * 4, _mm_packus_epi16(d01, d23));
   }
   ScalarRow<4>(dest, source, stride, x, to);
 }
@@ -127,12 +187,25 @@ KX_AVX2 inline __m256i NeighbourSums(__m256i pixels) {
   return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, pairChannels), _mm256_set1_epi8(1));
 }
 
+template <bool Large>
+KX_AVX2 inline void Store256(Byte* p, __m256i v) {
+  if constexpr (Large)
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+  else
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
 KX_AVX2 inline __m256i PairSums256(__m256i a, __m256i b) {
   return _mm256_add_epi16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b));
 }
 
+template <bool Large>
 KX_AVX2 void Avx2Row2x(Byte* dest, const Byte* source, std::ptrdiff_t stride, int from, int to) {
   int x = from;
+  if constexpr (Large) {
+    x = AlignedStart(dest, from, to, 32);
+    Sse2Row2x<false>(dest, source, stride, from, x);
+  }
   for (; x + 8 <= to; x += 8) {
     const Byte* top = source + std::ptrdiff_t(x) * 8;
     const Byte* bottom = top + stride;
@@ -140,10 +213,9 @@ KX_AVX2 void Avx2Row2x(Byte* dest, const Byte* source, std::ptrdiff_t stride, in
     const __m256i lower = _mm256_add_epi16(NeighbourSums(Load256(top)), NeighbourSums(Load256(bottom)));
     const __m256i upper = _mm256_add_epi16(NeighbourSums(Load256(top + 32)), NeighbourSums(Load256(bottom + 32)));
     const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(lower, 2), _mm256_srli_epi16(upper, 2));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + std::ptrdiff_t(x) * 4),
-                        _mm256_permute4x64_epi64(packed, 0xD8));
+    Store256<Large>(dest + std::ptrdiff_t(x) * 4, _mm256_permute4x64_epi64(packed, 0xD8));
   }
-  Sse2Row2x(dest, source, stride, x, to);
+  Sse2Row2x<false>(dest, source, stride, x, to);
 }
 
 // Two destination pixels side by side: [k: p0+p1, p2+p3 | k+1: same].
@@ -153,9 +225,14 @@ KX_AVX2 inline __m256i Block4x256(const Byte* block, std::ptrdiff_t stride) {
   return sum;
 }
 
+template <bool Large>
 KX_AVX2 void Avx2Row4x(Byte* dest, const Byte* source, std::ptrdiff_t stride, int from, int to) {
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   int x = from;
+  if constexpr (Large) {
+    x = AlignedStart(dest, from, to, 32);
+    Sse2Row4x<false>(dest, source, stride, from, x);
+  }
   for (; x + 8 <= to; x += 8) {
     const Byte* block = source + std::ptrdiff_t(x) * 16;
     const __m256i s01 = Block4x256(block, stride), s23 = Block4x256(block + 32, stride);
@@ -164,10 +241,9 @@ KX_AVX2 void Avx2Row4x(Byte* dest, const Byte* source, std::ptrdiff_t stride, in
     const __m256i lower = _mm256_srli_epi16(PairSums256(s01, s23), 4);
     const __m256i upper = _mm256_srli_epi16(PairSums256(s45, s67), 4);
     const __m256i packed = _mm256_packus_epi16(lower, upper);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + std::ptrdiff_t(x) * 4),
-                        _mm256_permutevar8x32_epi32(packed, order));
+    Store256<Large>(dest + std::ptrdiff_t(x) * 4, _mm256_permutevar8x32_epi32(packed, order));
   }
-  Sse2Row4x(dest, source, stride, x, to);
+  Sse2Row4x<false>(dest, source, stride, x, to);
 }
 
 #endif  // KX_RESAMPLE_X86
@@ -175,16 +251,16 @@ KX_AVX2 void Avx2Row4x(Byte* dest, const Byte* source, std::ptrdiff_t stride, in
 constexpr TKxResampleProc kResample2x[] = {
     ResampleRows<2, ScalarRow<2>>,
 #if KX_RESAMPLE_X86
-    ResampleRows<2, Sse2Row2x>,
-    ResampleRows<2, Avx2Row2x>,
+    ResampleRows<2, Sse2Row2x<false>, Sse2Row2x<true>>,
+    ResampleRows<2, Avx2Row2x<false>, Avx2Row2x<true>>,
 #endif
 };
 
 constexpr TKxResampleProc kResample4x[] = {
     ResampleRows<4, ScalarRow<4>>,
 #if KX_RESAMPLE_X86
-    ResampleRows<4, Sse2Row4x>,
-    ResampleRows<4, Avx2Row4x>,
+    ResampleRows<4, Sse2Row4x<false>, Sse2Row4x<true>>,
+    ResampleRows<4, Avx2Row4x<false>, Avx2Row4x<true>>,
 #endif
 };
 

@@ -4,11 +4,17 @@
 // each version here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/KxUtils.h"
 
 enum TKxResampleKernel : std::uint8_t { rkScalar, rkSSE2, rkAVX2 };
+
+// From this destination size on (bytes), the vector versions treat the
+// picture as large: they prefetch the source and write with streaming
+// stores.  A tile the controls draw in stays below it.
+inline constexpr std::size_t kKxResampleLargeDestBytes = std::size_t(1) << 20;
 
 using TKxResampleProc = void (*)(void* Dest, std::int32_t DestStride, const TRect& DestRect, const void* Source,
                                  std::int32_t SourceStride, std::int32_t SourceX, std::int32_t SourceY);

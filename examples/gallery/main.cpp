@@ -2,19 +2,17 @@
 // of the library's controls.  It runs in a real window when a display is
 // there; --screenshot FILE renders it headless and writes it as a PNG after
 // the other options have acted on it through simulated input.
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "ExampleInput.h"
 #include "GalleryForm.h"
 #include "host/Host.h"
 #include "vcl/Forms.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "winapi/Clock.h"
-#include "winapi/InputSimulator.h"
 #include "winapi/Windows.h"
 
 namespace {
@@ -34,9 +32,9 @@ void PrintUsage(const char* Program) {
   std::fprintf(stderr,
                "usage: %s [--list-pages] [--screenshot FILE] [--page N|CAPTION] [--click X,Y] [--key NAME] [--wheel NOTCHES] "
                "[--settle MS]\n"
-               "  the actions run in order; X,Y are in the window's client area; keys are Up, Down, Left, Right,\n"
-               "  PageUp, PageDown, Home, End, Tab, Enter, Space, Escape or a letter or digit\n",
-               Program);
+               "  the actions run in order; X,Y are in the window's client area; keys are\n"
+               "  %s\n",
+               Program, ExampleKeyNames());
 }
 
 bool ParseOptions(int argc, char** argv, GalleryOptions& Options) {
@@ -72,66 +70,28 @@ bool ParseOptions(int argc, char** argv, GalleryOptions& Options) {
   return true;
 }
 
-int Number(const std::string& Text, int Low, int High) {
-  char* End = nullptr;
-  const long Value = std::strtol(Text.c_str(), &End, 10);
-  if (Text.empty() || *End != '\0' || Value < Low || Value > High) throw Exception("not a number: " + Text);
-  return static_cast<int>(Value);
-}
-
-POINT PointArgument(const std::string& Text) {
-  const std::size_t Comma = Text.find(',');
-  if (Comma == std::string::npos) throw Exception("not a point X,Y: " + Text);
-  return POINT{Number(Text.substr(0, Comma), -10000, 10000), Number(Text.substr(Comma + 1), -10000, 10000)};
-}
-
-UINT KeyArgument(const std::string& Name) {
-  struct NamedKey {
-    const char* Name;
-    UINT Key;
-  };
-  static constexpr NamedKey Keys[] = {{"Up", VK_UP},         {"Down", VK_DOWN},     {"Left", VK_LEFT},
-                                      {"Right", VK_RIGHT},   {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},
-                                      {"Home", VK_HOME},     {"End", VK_END},       {"Tab", VK_TAB},
-                                      {"Enter", VK_RETURN},  {"Space", VK_SPACE},   {"Escape", VK_ESCAPE}};
-  for (const NamedKey& K : Keys)
-    if (Name == K.Name) return K.Key;
-  if (Name.size() == 1 && std::isalnum(static_cast<unsigned char>(Name[0])))
-    return static_cast<UINT>(std::toupper(static_cast<unsigned char>(Name[0])));
-  throw Exception("not a key: " + Name);
-}
-
-void Settle() {
-  HostProcessEvents();
-  Application->ProcessMessages();
-  HostProcessEvents();
-}
-
-void Perform(TGalleryForm* Form, const GalleryAction& Action, POINT& Pointer) {
+void Perform(TGalleryForm* Form, const GalleryAction& Action, TExampleInput& Input) {
   switch (Action.What) {
     case GalleryAction::Page: {
       int Index = Form->PageIndexOf(Action.Argument);
-      if (Index < 0) Index = Number(Action.Argument, 0, Form->PageCount() - 1);
+      if (Index < 0) Index = ExampleNumber(Action.Argument, 0, Form->PageCount() - 1);
       Form->ShowPage(Index);
       break;
     }
     case GalleryAction::Click:
-      Pointer = Form->ClientToScreen(PointArgument(Action.Argument));
-      SimulateMouseMove(Pointer.x, Pointer.y);
-      Settle();
-      SimulateClick(MouseButton::Left, Pointer.x, Pointer.y);
+      Input.Click(Action.Argument);
       break;
     case GalleryAction::Key:
-      SimulateKeyPress(KeyArgument(Action.Argument));
+      Input.Key(Action.Argument);
       break;
     case GalleryAction::Wheel:
-      SimulateMouseWheel(-WHEEL_DELTA * Number(Action.Argument, -1000, 1000), Pointer.x, Pointer.y);
+      Input.Wheel(Action.Argument);
       break;
     case GalleryAction::Settle:
-      AdvanceClock(static_cast<DWORD>(Number(Action.Argument, 0, 600000)));
+      AdvanceClock(static_cast<DWORD>(ExampleNumber(Action.Argument, 0, 600000)));
       break;
   }
-  Settle();
+  ExampleSettle();
 }
 
 int RunGallery(int argc, char** argv) {
@@ -160,9 +120,9 @@ int RunGallery(int argc, char** argv) {
     return 0;
   }
   Form->Show();
-  Settle();
-  POINT Pointer = Form->ClientToScreen(POINT{0, 0});
-  for (const GalleryAction& Action : Options.Actions) Perform(Form, Action, Pointer);
+  ExampleSettle();
+  TExampleInput Input(Form);
+  for (const GalleryAction& Action : Options.Actions) Perform(Form, Action, Input);
   int Result = 0;
   if (Options.Screenshot) {
     std::printf("%s\n", Form->Status().c_str());

@@ -149,6 +149,61 @@ TEST(ResampleKernels, InPlaceShrinkingOfABottomUpBitmap) {
       }
 }
 
+// Pictures past the size from which the vector versions prefetch and
+// stream their stores: widths that are not a multiple of the vector step,
+// destinations that start off the store alignment, both row orders, a
+// destination stride that rules streaming out, and shrinking in place.
+struct LargeCase {
+  int factor;
+  int width;
+  int destLeft;
+  int destPadding;  // bytes at the end of each destination row
+  bool bottomUp;
+  bool inPlace;
+};
+
+class ResampleLarge : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(ResampleLarge, EveryVersionMatchesTheScalarReference) {
+  const LargeCase& c = GetParam();
+  std::mt19937 random(c.width * 31 + c.destLeft);
+  const int height = int(kKxResampleLargeDestBytes / (std::size_t(c.width) * 4)) + 3;
+  ASSERT_GE(std::size_t(c.width) * height * 4, kKxResampleLargeDestBytes);
+  const TRect rect{c.destLeft, 0, c.destLeft + c.width, height};
+  const int sourceX = c.inPlace ? 0 : 1;
+  Surface source(sourceX + c.width * c.factor + 1, height * c.factor, 8, c.bottomUp);
+  source.Randomize(random);
+  Surface reference(c.destLeft + c.width + 3, height, c.destPadding, c.bottomUp);
+  Kernel(c.factor, rkScalar)(reference.Row0(), reference.stride, rect, source.Row0(), source.stride, sourceX, 0);
+  for (TKxResampleKernel kernel : SupportedKernels()) {
+    SCOPED_TRACE(testing::Message() << KxResampleKernelName(kernel) << " " << c.factor << "x w=" << c.width);
+    if (c.inPlace) {
+      // The destination rectangle starts at the source's top-left pixel.
+      ASSERT_EQ(c.destLeft, 0);
+      Surface big = source;
+      Kernel(c.factor, kernel)(big.Row0(), big.stride, rect, big.Row0(), big.stride, 0, 0);
+      for (int y = 0; y < height; ++y)
+        ASSERT_EQ(std::memcmp(big.Pixel(0, y), reference.Pixel(0, y), std::size_t(c.width) * 4), 0) << "row " << y;
+    } else {
+      Surface dest(c.destLeft + c.width + 3, height, c.destPadding, c.bottomUp);
+      const std::vector<std::uint8_t> sourceBefore = source.bytes;
+      Kernel(c.factor, kernel)(dest.Row0(), dest.stride, rect, source.Row0(), source.stride, sourceX, 0);
+      EXPECT_EQ(dest.bytes, reference.bytes);
+      EXPECT_EQ(source.bytes, sourceBefore);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streaming, ResampleLarge,
+                         testing::Values(LargeCase{2, 515, 1, 0, false, false},   // head off the alignment
+                                         LargeCase{2, 512, 0, 4, true, false},    // bottom-up, odd rows
+                                         LargeCase{2, 509, 3, 2, false, false},   // stride not a multiple of 4
+                                         LargeCase{2, 517, 0, 0, true, true},     // in place
+                                         LargeCase{4, 259, 2, 4, true, false},
+                                         LargeCase{4, 256, 0, 0, false, false},
+                                         LargeCase{4, 263, 1, 1, false, false},
+                                         LargeCase{4, 261, 0, 0, true, true}));
+
 // The byte sums of single blocks, through the public routines.
 struct BlockCase {
   int factor;

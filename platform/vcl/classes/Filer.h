@@ -68,6 +68,19 @@ TComponent* FindGlobalComponent(const std::string& Name);
 // Resolves "Button1", "Frame1.Button1" or "Form2.Button1" from Root.
 TComponent* FindNestedComponent(TComponent* Root, const std::string& NamePath);
 
+// What a read may accept beyond the rules above, for programs that show
+// form files written for other programs (whose form classes and handlers
+// they do not have).
+struct TReadOptions {
+  // Asked for an event whose handler the root has not registered: returns
+  // the handler to bind (TPropInfo::MakeEventHandler makes one of the
+  // event's type), or an empty any for the usual "not found" error.
+  std::function<std::any(TPersistent* Instance, const TPropInfo* Event, const std::string& HandlerName)>
+      FindHandler;
+  // A given root stands for whatever class the file names for it.
+  bool AnyRootClass = false;
+};
+
 class TReader : public TFiler {
   KX_CLASS(TReader, TFiler)
 public:
@@ -78,6 +91,7 @@ public:
   // Reads the form into Root, or into a new component of the class the
   // file names (made with Owner) when Root is null.  Returns the root.
   TComponent* ReadRootComponent(TComponent* Root, TComponent* Owner = nullptr);
+  void SetOptions(TReadOptions Options) { options_ = std::move(Options); }
 
   // Called by TComponent::ReadState: applies the properties of the object
   // being read to Instance, then reads its children.
@@ -140,6 +154,7 @@ private:
   const TFormProperty* definedProperty_ = nullptr;
   bool definedFound_ = false;
   std::vector<TCursor> cursors_;
+  TReadOptions options_;
 };
 
 class TWriter : public TFiler {
@@ -187,7 +202,7 @@ private:
 // when Instance is null, made with Owner); returns the root.
 TComponent* ReadComponent(TStream* Stream, TComponent* Instance, TComponent* Owner = nullptr);
 TComponent* ReadComponentFromString(const std::string& Text, TComponent* Instance = nullptr,
-                                    TComponent* Owner = nullptr);
+                                    TComponent* Owner = nullptr, const TReadOptions& Options = {});
 TComponent* ReadComponentFile(const std::string& FileName, TComponent* Instance, TComponent* Owner = nullptr);
 // Writes Instance as a form file.
 void WriteComponent(TStream* Stream, TComponent* Instance);

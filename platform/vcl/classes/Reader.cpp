@@ -170,7 +170,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root, TComponent* Owner) {
     if (!root) {
       root = MakeComponent(node, Owner);
       createdRoot = root;
-    } else if (!ClassFits(root, node.ClassName)) {
+    } else if (!options_.AnyRootClass && !ClassFits(root, node.ClassName)) {
       ErrorAt("Class " + node.ClassName + " does not fit a " + root->ClassName(), node.Line, node.Column,
               node.ClassName);
     }
@@ -567,6 +567,11 @@ void TReader::DoFixups() {
     if (f.event) {
       const std::any* handler = f.lookupRoot ? f.lookupRoot->FindHandler(f.name) : nullptr;
       if (!handler && f.lookupRoot != root_ && root_) handler = root_->FindHandler(f.name);
+      std::any offered;
+      if (!handler && options_.FindHandler) {
+        offered = options_.FindHandler(f.instance, f.info, f.name);
+        if (offered.has_value()) handler = &offered;
+      }
       if (!handler) ValueError("Method " + f.name + " not found", v);
       bool fits = false;
       try {
@@ -611,8 +616,10 @@ TComponent* ReadComponent(TStream* Stream, TComponent* Instance, TComponent* Own
   }
 }
 
-TComponent* ReadComponentFromString(const std::string& Text, TComponent* Instance, TComponent* Owner) {
+TComponent* ReadComponentFromString(const std::string& Text, TComponent* Instance, TComponent* Owner,
+                                    const TReadOptions& Options) {
   auto* reader = new TReader(Text);
+  reader->SetOptions(Options);
   try {
     TComponent* root = reader->ReadRootComponent(Instance, Owner);
     reader->Free();

@@ -231,6 +231,11 @@ bool TPropInfo::SetEventHandler(TObject* instance, const std::any& handler) cons
   return setEvent_(instance, handler);
 }
 
+std::any TPropInfo::MakeEventHandler(std::function<void()> Call) const {
+  if (!makeEvent_) WrongKind(*this);
+  return makeEvent_(std::move(Call));
+}
+
 // --- TPropertyList ----------------------------------------------------------
 
 TPropInfo* TPropertyList::Find(const std::string& name) const {

@@ -238,6 +238,10 @@ public:
   // The handler as a std::any holding the event's std::function type.
   std::any GetEventHandler(TObject* instance) const;
   bool SetEventHandler(TObject* instance, const std::any& handler) const;
+  // A handler of the event's type that calls Call and returns the value-
+  // initialized result, leaving its reference arguments alone: a stand-in
+  // for a handler a program does not have.
+  std::any MakeEventHandler(std::function<void()> Call) const;
 
 private:
   friend class TPropertyList;
@@ -269,6 +273,7 @@ private:
   EventTest eventAssigned_;
   EventGetter getEvent_;
   EventSetter setEvent_;
+  std::function<std::any(std::function<void()>)> makeEvent_;
 };
 
 KX_DECLARE_EXCEPTION(EPropertyError, Exception);
@@ -332,6 +337,19 @@ void CallSet(const S& set, TObject* instance, V&& value) {
 
 template <class S>
 constexpr bool IsNoSetter = std::is_same_v<S, std::nullptr_t>;
+
+// A std::function<R(A...)> that calls Call and returns R{}.
+template <class F>
+struct EventStub;
+template <class R, class... A>
+struct EventStub<std::function<R(A...)>> {
+  static std::function<R(A...)> Make(std::function<void()> Call) {
+    return [Call = std::move(Call)](A...) -> R {
+      Call();
+      if constexpr (!std::is_void_v<R>) return R{};
+    };
+  }
+};
 
 }  // namespace kx_detail
 
@@ -456,6 +474,7 @@ public:
       kx_detail::CallSet<C>(set, o, *f);
       return true;
     };
+    p.makeEvent_ = [](std::function<void()> Call) { return std::any(kx_detail::EventStub<F>::Make(std::move(Call))); };
     return p;
   }
   template <class M>

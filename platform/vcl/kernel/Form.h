@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "vcl/classes/Filer.h"
 #include "vcl/kernel/CustomControl.h"
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -54,8 +55,8 @@ public:
   // fires OnCreate.  Create<T> and CreateForm call it.
   void AfterConstruction() override;
   // Reads a form file text into this form (csLoading while it runs, events
-  // bound by name, Loaded afterwards).
-  void ReadFormText(const std::string& Text);
+  // bound by name, Loaded afterwards), with what Options let it accept.
+  void ReadFormText(const std::string& Text, const TReadOptions& Options = {});
 
   // --- Showing and closing -------------------------------------------------------------
   void Show();

@@ -33,13 +33,13 @@ std::string FindFormFile(const std::string& FormClassName, HMODULE Module) {
   return std::string(Bytes, ::SizeofResource(Module, Resource));
 }
 
-void TCustomForm::ReadFormText(const std::string& Text) {
+void TCustomForm::ReadFormText(const std::string& Text, const TReadOptions& Options) {
   // The form shows only once it is complete (AfterConstruction), even when
   // its file says Visible = True.
   const bool WasReading = FReadingForm;
   FReadingForm = true;
   try {
-    ReadComponentFromString(Text, this, Owner());
+    ReadComponentFromString(Text, this, Owner(), Options);
   } catch (...) {
     FReadingForm = WasReading;
     throw;
