@@ -462,6 +462,7 @@ void TControl::SetMouseCapture(bool Value) {
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
   if (!(IsVisible || (IsDesigning() && !FControlStyle.Contains(csNoDesignVisible)))) return;
   if (!FParent || !FParent->HandleAllocated()) return;
+  if (FParent->FControlState.Contains(csChildPixelsMoved)) return;
   RECT R = BoundsRect();
   ::InvalidateRect(FParent->HandleIfAllocated(), &R,
                    !(IsOpaque || FParent->FControlStyle.Contains(csOpaque) ||
