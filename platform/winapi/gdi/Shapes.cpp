@@ -274,19 +274,35 @@ void drawThinArcShape(HDC__* dc, Box box, ArcShape shape, bool full, int xs, int
     } else {
       bresenham(startPt.x(), startPt.y(), endPt.x(), endPt.y(), pts);
     }
-    std::erase_if(pts, [&](const QPoint& p) { return p.y() < top || p.y() >= bottom; });
-    std::sort(pts.begin(), pts.end(), [](const QPoint& a, const QPoint& b) {
-      return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-    });
-    Runs cut, pointRuns;
-    std::size_t si = 0, pi = 0;
+    // Bucket the points by row (counted, then placed); each row holds only
+    // a few, sorted in place.
+    std::vector<std::size_t> rowPts(n + 1, 0);
+    for (const QPoint& p : pts)
+      if (p.y() >= top && p.y() < bottom) ++rowPts[static_cast<std::size_t>(p.y() - top) + 1];
+    for (std::size_t k = 0; k < n; ++k) rowPts[k + 1] += rowPts[k];
+    std::vector<int> xsByRow(rowPts[n]);
+    {
+      std::vector<std::size_t> fill(rowPts.begin(), rowPts.end() - 1);
+      for (const QPoint& p : pts)
+        if (p.y() >= top && p.y() < bottom) xsByRow[fill[static_cast<std::size_t>(p.y() - top)]++] = p.x();
+    }
+    Runs cut, pointRuns, sectorRuns;
+    std::size_t si = 0;
     for (std::size_t k = 0; k < n; ++k) {
       const int y = top + static_cast<int>(k);
       const Run& e = ellipseRow[k];
       const std::size_t edgeFirst = edges.runs.size();
       pointRuns.clear();
-      for (; pi < pts.size() && pts[pi].y() == y; ++pi) {
-        const int x = pts[pi].x();
+      int* const xb = xsByRow.data() + rowPts[k];
+      int* const xl = xsByRow.data() + rowPts[k + 1];
+      for (int* i = xb + 1; i < xl; ++i) {
+        const int v = *i;
+        int* j = i;
+        for (; j > xb && *(j - 1) > v; --j) *j = *(j - 1);
+        *j = v;
+      }
+      for (int* i = xb; i < xl; ++i) {
+        const int x = *i;
         if (!pointRuns.empty() && pointRuns.back().x1 >= x) pointRuns.back().x1 = std::max(pointRuns.back().x1, x + 1);
         else pointRuns.push_back(Run{x, x + 1});
       }
@@ -296,7 +312,7 @@ void drawThinArcShape(HDC__* dc, Box box, ArcShape shape, bool full, int xs, int
       const std::size_t sectorFirst = si;
       while (si < sectorSpans.size() && sectorSpans[si].y == y) ++si;
       if (e.x1 > e.x0) {
-        Runs sectorRuns;
+        sectorRuns.clear();
         for (std::size_t q = sectorFirst; q < si; ++q) {
           const Span& sp = sectorSpans[q];
           if (!cut.empty() && cut.back().x1 >= sp.x0) cut.back().x1 = std::max(cut.back().x1, sp.x1);
