@@ -81,47 +81,6 @@ void blendPerPixel(std::uint8_t* d, const std::uint8_t* s, unsigned a) {
   }
 }
 
-// A row of per-pixel blending.  Icons are mostly fully transparent or fully
-// opaque: a source pixel of all zero bytes leaves the destination as it is
-// and an opaque one under full constant alpha replaces it, exactly as
-// blendPerPixel computes them, without the arithmetic.
-// The products x * y / 255 (truncated, as div255) for every pair of bytes.
-const std::uint8_t* scaledBytes() {
-  static const std::vector<std::uint8_t> table = [] {
-    std::vector<std::uint8_t> t(256 * 256);
-    for (unsigned x = 0; x < 256; ++x)
-      for (unsigned y = 0; y < 256; ++y) t[x * 256 + y] = static_cast<std::uint8_t>(div255(x * y));
-    return t;
-  }();
-  return table.data();
-}
-
-void blendPerPixelRow(std::uint32_t* d, const std::uint32_t* s, int count, unsigned a) {
-  const std::uint8_t* scaled = scaledBytes();
-  const std::uint8_t* byConstant = scaled + a * 256;
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t p = s[i];
-    if (p == 0) continue;
-    if (a == 255 && (p >> 24) == 255) {
-      d[i] = p;
-      continue;
-    }
-    std::uint32_t sc[4];
-    for (int k = 0; k < 4; ++k) {
-      const std::uint32_t v = (p >> (8 * k)) & 0xFF;
-      sc[k] = a == 255 ? v : byConstant[v];
-    }
-    const std::uint8_t* keep = scaled + (255 - sc[3]) * 256;
-    const std::uint32_t q = d[i];
-    std::uint32_t out = 0;
-    for (int k = 0; k < 4; ++k) {
-      const std::uint32_t v = sc[k] + keep[(q >> (8 * k)) & 0xFF];
-      out |= (v > 255 ? 255u : v) << (8 * k);
-    }
-    d[i] = out;
-  }
-}
-
 struct Transfer {
   QRect dest;       // surface coordinates, normalised
   QRect source;     // view coordinates, normalised
@@ -221,7 +180,7 @@ void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& o
           continue;
         }
         if (op.kind == OpKind::PerPixel) {
-          blendPerPixelRow(drow + x0, srow + x0 + shift, x1 - x0, op.alpha);
+          blendPremultipliedPixels(drow + x0, srow + x0 + shift, x1 - x0, op.alpha);
           continue;
         }
       }
