@@ -111,8 +111,22 @@ void moveWithinBitmap(HBITMAP__* target, const QRect& dest, const Transfer& t) {
 void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& op) {
   HBITMAP__* target = targetBitmap(dc);
   if (!target || transfer.dest.isEmpty()) return;
-  const QRegion area = QRegion(transfer.dest) & clipRegion(dc);
-  if (area.isEmpty()) return;
+  // The rectangles of the destination inside the clip; a clip of one
+  // rectangle (the usual case) needs no region arithmetic.
+  const QRegion& clip = clipRegion(dc);
+  QRect single;
+  QRegion pieces;
+  const QRect* areaBegin = &single;
+  const QRect* areaEnd = &single + 1;
+  if (clip.rectCount() <= 1) {
+    single = transfer.dest & clip.boundingRect();
+    if (single.isEmpty()) return;
+  } else {
+    pieces = QRegion(transfer.dest) & clip;
+    if (pieces.isEmpty()) return;
+    areaBegin = pieces.begin();
+    areaEnd = pieces.end();
+  }
 
   Transfer t = transfer;
   std::vector<std::uint32_t> copy;
@@ -122,8 +136,8 @@ void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& o
     if (src->row0 == target->row0) {
       const bool plainCopy = op.kind == OpKind::Rop3 && op.rop == 0xCC;
       const bool unscaled = t.dest.size() == t.source.size() && !t.mirrorX && !t.mirrorY;
-      if (plainCopy && unscaled && area.rectCount() == 1) {
-        moveWithinBitmap(target, area.boundingRect(), t);
+      if (plainCopy && unscaled && areaEnd - areaBegin == 1) {
+        moveWithinBitmap(target, *areaBegin, t);
         return;
       }
       // Otherwise the part of the source inside the bitmap is read from a
@@ -153,7 +167,8 @@ void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& o
   auto srcX = [&](int x) { return identity ? t.source.left() + (x - t.dest.left()) : xmap[static_cast<std::size_t>(x - t.dest.left())]; };
   auto srcY = [&](int y) { return identity ? t.source.top() + (y - t.dest.top()) : ymap[static_cast<std::size_t>(y - t.dest.top())]; };
 
-  for (const QRect& r : area) {
+  for (const QRect* piece = areaBegin; piece != areaEnd; ++piece) {
+    const QRect& r = *piece;
     for (int y = r.top(); y <= r.bottom(); ++y) {
       std::uint32_t* drow = target->row(y);
       const std::uint32_t* srow = nullptr;
