@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace kxwm;
 
@@ -15,10 +16,30 @@ QRegion movePixels(Surface& s, const QRegion& source, const QRegion& allowed, in
   const QRect bounds(0, 0, s.width, s.height);
   const QRegion dest = source.translated(dx, dy) & allowed & bounds;
   if (dest.isEmpty()) return dest;
+  if (dest.rectCount() == 1) {
+    // One rectangle moves in place, its rows in the order that reads each
+    // before it is overwritten.
+    const QRect to = dest.boundingRect();
+    const QRect from = to.translated(-dx, -dy);
+    if ((from & bounds) == from) {
+      const int rows = to.height();
+      for (int i = 0; i < rows; ++i) {
+        const int y = dy > 0 ? rows - 1 - i : i;
+        std::memmove(s.bits + static_cast<std::size_t>(to.top() + y) * s.width + to.left(),
+                     s.bits + static_cast<std::size_t>(from.top() + y) * s.width + from.left(),
+                     static_cast<std::size_t>(to.width()) * 4);
+      }
+      return dest;
+    }
+  }
   // Copy through a buffer: the rectangles of one region may overlap the
   // source pixels of another.
   const QRect box = dest.boundingRect().translated(-dx, -dy) & bounds;
-  std::vector<std::uint32_t> buffer(static_cast<std::size_t>(box.width()) * box.height());
+  // The buffer is kept from one move to the next: every pixel of it is
+  // written before it is read, so it is neither cleared nor allocated anew.
+  static thread_local std::vector<std::uint32_t> buffer;
+  const std::size_t needed = static_cast<std::size_t>(box.width()) * box.height();
+  if (buffer.size() < needed) buffer.resize(needed);
   for (int y = 0; y < box.height(); ++y)
     std::memcpy(buffer.data() + static_cast<std::size_t>(y) * box.width(),
                 s.bits + static_cast<std::size_t>(box.top() + y) * s.width + box.left(),
