@@ -230,9 +230,13 @@ void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& o
         const int* map = xmap.data() + (x0 - t.dest.left());
         if (op.kind == OpKind::Constant) {
           gathered.resize(static_cast<std::size_t>(x1 - x0));
-          gatherPixels(gathered.data(), srow, map, x1 - x0);
+          // A source one pixel wide maps every column to that pixel.
+          if (view.width == 1) fillPixels(gathered.data(), x1 - x0, srow[0]);
+          else gatherPixels(gathered.data(), srow, map, x1 - x0);
           blendConstantBytes(reinterpret_cast<std::uint8_t*>(drow + x0),
                              reinterpret_cast<const std::uint8_t*>(gathered.data()), (x1 - x0) * 4, op.alpha);
+        } else if (view.width == 1) {
+          fillPixels(drow + x0, x1 - x0, srow[0]);
         } else {
           gatherPixels(drow + x0, srow, map, x1 - x0);
         }
