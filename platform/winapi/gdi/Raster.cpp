@@ -360,7 +360,17 @@ Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMo
       const double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
       crossings.emplace_back(x, e->dir);
     }
-    std::sort(crossings.begin(), crossings.end());
+    // A row crosses few edges: insertion sort beats the general sort there.
+    if (crossings.size() <= 16) {
+      for (std::size_t i = 1; i < crossings.size(); ++i) {
+        const std::pair<double, int> v = crossings[i];
+        std::size_t j = i;
+        for (; j > 0 && v < crossings[j - 1]; --j) crossings[j] = crossings[j - 1];
+        crossings[j] = v;
+      }
+    } else {
+      std::sort(crossings.begin(), crossings.end());
+    }
     auto addSpan = [&](double xa, double xb) {
       const int x0 = static_cast<int>(std::ceil(xa));
       const int x1 = static_cast<int>(std::ceil(xb));
