@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kxgdi {
 namespace {
@@ -212,6 +213,37 @@ void RowPainter::paint(int y, const Run* runs, std::size_t n, const Paint& paint
   intersectRuns(runs, n, clip_.data() + clipStart_[k], clipStart_[k + 1] - clipStart_[k], scratch_);
   std::uint32_t* row = bitmap_->row(y);
   for (const Run& r : scratch_) paintRow(row, y, r.x0, r.x1, paint);
+}
+
+void paintSpans(HDC__* dc, const Spans& spans, const Paint& paint) {
+  if (paint.kind == Paint::Kind::None || paint.rop2 == R2_NOP || spans.empty()) return;
+  int lastY = spans.front().y;
+  int lastX1 = std::numeric_limits<int>::min();
+  for (const Span& s : spans) {
+    if (s.y < lastY || (s.y == lastY && s.x1 > s.x0 && s.x0 < lastX1)) {
+      paintRegion(dc, regionFromSpans(spans), paint);
+      return;
+    }
+    if (s.y != lastY) {
+      lastY = s.y;
+      lastX1 = std::numeric_limits<int>::min();
+    }
+    if (s.x1 > s.x0) lastX1 = s.x1;
+  }
+  RowPainter painter(dc, spans.front().y, spans.back().y + 1);
+  Runs runs;
+  std::size_t i = 0;
+  while (i < spans.size()) {
+    const int y = spans[i].y;
+    runs.clear();
+    for (; i < spans.size() && spans[i].y == y; ++i) {
+      const Span& s = spans[i];
+      if (s.x1 <= s.x0) continue;
+      if (!runs.empty() && runs.back().x1 >= s.x0) runs.back().x1 = std::max(runs.back().x1, s.x1);
+      else runs.push_back(Run{s.x0, s.x1});
+    }
+    painter.paint(y, runs.data(), runs.size(), paint);
+  }
 }
 
 QRegion regionFromSpans(Spans spans) {
@@ -486,7 +518,7 @@ void fillStrokePath(HDC__* dc, const QPainterPath& path) {
   for (const QPolygonF& poly : outline.toFillPolygons()) {
     polygons.emplace_back(poly.begin(), poly.end());
   }
-  paintRegion(dc, polygonRegion(polygons, WINDING, drawRows(dc, 1)), penPaint(dc));
+  paintSpans(dc, polygonSpans(polygons, WINDING, drawRows(dc, 1)), penPaint(dc));
 }
 
 }  // namespace
