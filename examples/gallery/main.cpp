@@ -20,7 +20,7 @@
 namespace {
 
 struct GalleryAction {
-  enum Kind { Page, Click, Key, Wheel, Settle } What;
+  enum Kind { Page, Click, RightClick, Key, Wheel, Settle } What;
   std::string Argument;
 };
 
@@ -32,7 +32,7 @@ struct GalleryOptions {
 
 void PrintUsage(const char* Program) {
   std::fprintf(stderr,
-               "usage: %s [--list-pages] [--screenshot FILE] [--page N|CAPTION] [--click X,Y] [--key NAME] [--wheel NOTCHES] "
+               "usage: %s [--list-pages] [--screenshot FILE] [--page N|CAPTION] [--click X,Y] [--right-click X,Y] [--key NAME] [--wheel NOTCHES] "
                "[--settle MS]\n"
                "  the actions run in order; X,Y are in the window's client area; keys are Up, Down, Left, Right,\n"
                "  PageUp, PageDown, Home, End, Tab, Enter, Space, Escape or a letter or digit\n",
@@ -46,6 +46,7 @@ bool ParseOptions(int argc, char** argv, GalleryOptions& Options) {
   };
   static constexpr Named Actions[] = {{"--page", GalleryAction::Page},
                                       {"--click", GalleryAction::Click},
+                                      {"--right-click", GalleryAction::RightClick},
                                       {"--key", GalleryAction::Key},
                                       {"--wheel", GalleryAction::Wheel},
                                       {"--settle", GalleryAction::Settle}};
@@ -101,7 +102,10 @@ UINT KeyArgument(const std::string& Name) {
   throw Exception("not a key: " + Name);
 }
 
+// The application's loop runs first: it hands the simulated keys to an open
+// pop-up menu, which the host's own pumping would not.
 void Settle() {
+  Application->ProcessMessages();
   HostProcessEvents();
   Application->ProcessMessages();
   HostProcessEvents();
@@ -116,10 +120,12 @@ void Perform(TGalleryForm* Form, const GalleryAction& Action, POINT& Pointer) {
       break;
     }
     case GalleryAction::Click:
+    case GalleryAction::RightClick:
       Pointer = Form->ClientToScreen(PointArgument(Action.Argument));
       SimulateMouseMove(Pointer.x, Pointer.y);
       Settle();
-      SimulateClick(MouseButton::Left, Pointer.x, Pointer.y);
+      SimulateClick(Action.What == GalleryAction::Click ? MouseButton::Left : MouseButton::Right, Pointer.x,
+                    Pointer.y);
       break;
     case GalleryAction::Key:
       SimulateKeyPress(KeyArgument(Action.Argument));
