@@ -44,3 +44,12 @@ foreach(entry ${buttons_menu_tests})
     FAIL_REGULAR_EXPRESSION "gallery: |could not be built"
     TIMEOUT 60)
 endforeach()
+# A menu left open is drawn into the picture over the page.
+add_test(NAME gallery_buttons_menu_open
+  COMMAND gallery --page Buttons --right-click 80,140 --key Down
+          --screenshot ${CMAKE_CURRENT_BINARY_DIR}/gallery_buttons_menu_open.png)
+set_tests_properties(gallery_buttons_menu_open PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  PASS_REGULAR_EXPRESSION "Ready\\."
+  FAIL_REGULAR_EXPRESSION "gallery: |could not be built"
+  TIMEOUT 60)

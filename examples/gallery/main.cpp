@@ -12,6 +12,9 @@
 #include "GalleryForm.h"
 #include "host/Host.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/graphics/Bitmap.h"
+#include "vcl/graphics/kxpngimage.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "winapi/Clock.h"
 #include "winapi/InputSimulator.h"
@@ -140,6 +143,26 @@ void Perform(TGalleryForm* Form, const GalleryAction& Action, POINT& Pointer) {
   Settle();
 }
 
+// The window with an open pop-up menu drawn over it, as the screen shows it.
+bool SaveWithMenu(TGalleryForm* Form, TPopupMenu* Menu, const char* Path) {
+  const POINT Origin = Form->ClientToScreen(POINT{0, 0});
+  auto* Picture = new TBitmap(Form->ClientWidth(), Form->ClientHeight());
+  Form->PaintTo(Picture->Canvas()->Handle(), 0, 0);
+  for (TMenuWindow* Level : Menu->Windows())
+    Level->PaintTo(Picture->Canvas()->Handle(), Level->Left() - Origin.x, Level->Top() - Origin.y);
+  auto* Png = new TPNGObject();
+  Png->Assign(Picture);
+  bool Saved = true;
+  try {
+    Png->SaveToFile(Path);
+  } catch (...) {
+    Saved = false;
+  }
+  Png->Free();
+  Picture->Free();
+  return Saved;
+}
+
 int RunGallery(int argc, char** argv) {
   GalleryOptions Options;
   if (!ParseOptions(argc, argv, Options)) {
@@ -172,7 +195,8 @@ int RunGallery(int argc, char** argv) {
   int Result = 0;
   if (Options.Screenshot) {
     std::printf("%s\n", Form->Status().c_str());
-    if (!HostSaveScreenshot(Form->Handle(), Options.Screenshot)) {
+    TPopupMenu* Open = ActivePopupMenu();
+    if (!(Open ? SaveWithMenu(Form, Open, Options.Screenshot) : HostSaveScreenshot(Form->Handle(), Options.Screenshot))) {
       std::fprintf(stderr, "gallery: cannot write %s\n", Options.Screenshot);
       Result = 1;
     }
