@@ -35,8 +35,8 @@ struct GalleryOptions {
 
 void PrintUsage(const char* Program) {
   std::fprintf(stderr,
-               "usage: %s [--list-pages] [--screenshot FILE] [--page N|CAPTION] [--click X,Y] [--right-click X,Y] [--key NAME] [--wheel NOTCHES] "
-               "[--settle MS]\n"
+               "usage: %s [--list-pages] [--screenshot FILE] [--page N|CAPTION] [--click X,Y] [--right-click X,Y]\n"
+               "  [--key NAME] [--wheel NOTCHES] [--settle MS]\n"
                "  the actions run in order; X,Y are in the window's client area; keys are Up, Down, Left, Right,\n"
                "  PageUp, PageDown, Home, End, Tab, Enter, Space, Escape or a letter or digit\n",
                Program);
@@ -196,7 +196,9 @@ int RunGallery(int argc, char** argv) {
   if (Options.Screenshot) {
     std::printf("%s\n", Form->Status().c_str());
     TPopupMenu* Open = ActivePopupMenu();
-    if (!(Open ? SaveWithMenu(Form, Open, Options.Screenshot) : HostSaveScreenshot(Form->Handle(), Options.Screenshot))) {
+    const bool Saved =
+        Open ? SaveWithMenu(Form, Open, Options.Screenshot) : HostSaveScreenshot(Form->Handle(), Options.Screenshot);
+    if (!Saved) {
       std::fprintf(stderr, "gallery: cannot write %s\n", Options.Screenshot);
       Result = 1;
     }
