@@ -18,3 +18,38 @@ set_tests_properties(gallery_buttons_latch PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
   PASS_REGULAR_EXPRESSION "Clicked \"Right\""
   TIMEOUT 60)
+# A right click on a smooth label opens its menu; a key chooses an item, which
+# acts on that label and reports in the status line.
+set(buttons_menu_tests
+  "quality|80,75|4|\"No smoothing\" now drawn with supersampled 4x"
+  "arrows|80,140|Down,Down,Enter|\"Supersampled 2x\" now drawn with font smoothing"
+  "shadow|80,205|S|\"With a shadow\" without a shadow")
+foreach(entry ${buttons_menu_tests})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 point)
+  list(GET parts 2 keys)
+  list(GET parts 3 expected)
+  string(REPLACE "," ";" keys "${keys}")
+  set(key_args "")
+  foreach(key IN LISTS keys)
+    list(APPEND key_args --key ${key})
+  endforeach()
+  add_test(NAME gallery_buttons_menu_${name}
+    COMMAND gallery --page Buttons --right-click ${point} ${key_args}
+            --screenshot ${CMAKE_CURRENT_BINARY_DIR}/gallery_buttons_menu_${name}.png)
+  set_tests_properties(gallery_buttons_menu_${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PASS_REGULAR_EXPRESSION "${expected}"
+    FAIL_REGULAR_EXPRESSION "gallery: |could not be built"
+    TIMEOUT 60)
+endforeach()
+# A menu left open is drawn into the picture over the page.
+add_test(NAME gallery_buttons_menu_open
+  COMMAND gallery --page Buttons --right-click 80,140 --key Down
+          --screenshot ${CMAKE_CURRENT_BINARY_DIR}/gallery_buttons_menu_open.png)
+set_tests_properties(gallery_buttons_menu_open PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  PASS_REGULAR_EXPRESSION "Ready\\."
+  FAIL_REGULAR_EXPRESSION "gallery: |could not be built"
+  TIMEOUT 60)

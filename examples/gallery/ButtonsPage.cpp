@@ -1,6 +1,7 @@
 // The "Buttons" page: smooth labels at each quality and with a shadow, and
 // the custom button in its states, in latching groups and with a picture
-// strip.
+// strip.  A right click on a smooth label opens a menu that switches its
+// quality or its shadow.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "GalleryPage.h"
 #include "text/KxButton.h"
 #include "text/KxSmoothLabel.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/graphics/Bitmap.h"
 
@@ -41,18 +43,77 @@ TKxSmoothLabel* AddSmoothLabel(TWinControl* Container, const std::string& Text, 
   return Label;
 }
 
-void BuildSmoothLabels(TWinControl* Container) {
+struct NamedQuality {
+  const char* Caption;
+  TKxSmoothingMode Quality;
+  const char* Name;
+};
+
+constexpr NamedQuality kQualities[] = {{"&No smoothing", smNoSmoothing, "no smoothing"},
+                                       {"&Font smoothing", smGDISmoothing, "font smoothing"},
+                                       {"Supersampled &2x", smMMXSmoothing2x, "supersampled 2x"},
+                                       {"Supersampled &4x", smMMXSmoothing4x, "supersampled 4x"}};
+
+// The menu of the smooth labels: it acts on the label it was opened on.
+TPopupMenu* NewQualityMenu(TWinControl* Container, TGalleryStatus& Status) {
+  TComponent* Owner = OwnerOf(Container);
+  auto* Menu = new TPopupMenu(Owner);
+  Menu->SetName("QualityMenu");
+  auto LabelOf = [Menu] { return dynamic_cast<TKxSmoothLabel*>(Menu->PopupComponent()); };
+  std::vector<TMenuItem*> Qualities;
+  for (const NamedQuality& Q : kQualities) {
+    auto* Item = new TMenuItem(Owner);
+    Item->SetCaption(Q.Caption);
+    Item->SetRadioItem(true);
+    Item->SetGroupIndex(1);
+    Item->OnClick = [LabelOf, &Status, Q](TObject*) {
+      if (TKxSmoothLabel* Label = LabelOf()) {
+        Label->SetQuality(Q.Quality);
+        Status.SetStatus("\"" + Label->Caption() + "\" now drawn with " + Q.Name);
+      }
+    };
+    Menu->Items()->Add(Item);
+    Qualities.push_back(Item);
+  }
+  auto* Line = new TMenuItem(Owner);
+  Line->SetCaption("-");
+  Menu->Items()->Add(Line);
+  auto* Shadow = new TMenuItem(Owner);
+  Shadow->SetCaption("&Shadow");
+  Shadow->OnClick = [LabelOf, &Status](TObject*) {
+    if (TKxSmoothLabel* Label = LabelOf()) {
+      Label->SetShadow(!Label->Shadow());
+      Status.SetStatus("\"" + Label->Caption() + "\" " + (Label->Shadow() ? "with" : "without") + " a shadow");
+    }
+  };
+  Menu->Items()->Add(Shadow);
+  // The marks follow the label the menu opens on.
+  Menu->OnPopup = [LabelOf, Qualities, Shadow](TObject*) {
+    TKxSmoothLabel* Label = LabelOf();
+    if (!Label) return;
+    for (std::size_t I = 0; I < Qualities.size(); ++I)
+      Qualities[I]->SetChecked(Label->Quality() == kQualities[I].Quality);
+    Shadow->SetChecked(Label->Shadow());
+  };
+  return Menu;
+}
+
+void BuildSmoothLabels(TWinControl* Container, TGalleryStatus& Status) {
   AddHeading(Container, "Smooth labels", 16, 12);
-  AddSmoothLabel(Container, "No smoothing", smNoSmoothing, 34);
-  AddSmoothLabel(Container, "Font smoothing", smGDISmoothing, 66);
-  AddSmoothLabel(Container, "Supersampled 2x", smMMXSmoothing2x, 98);
-  AddSmoothLabel(Container, "Supersampled 4x", smMMXSmoothing4x, 130);
+  std::vector<TKxSmoothLabel*> Labels;
+  Labels.push_back(AddSmoothLabel(Container, "No smoothing", smNoSmoothing, 34));
+  Labels.push_back(AddSmoothLabel(Container, "Font smoothing", smGDISmoothing, 66));
+  Labels.push_back(AddSmoothLabel(Container, "Supersampled 2x", smMMXSmoothing2x, 98));
+  Labels.push_back(AddSmoothLabel(Container, "Supersampled 4x", smMMXSmoothing4x, 130));
   TKxSmoothLabel* Shadowed = AddSmoothLabel(Container, "With a shadow", smMMXSmoothing4x, 166);
   Shadowed->SetShadowColor(clSilver);
   Shadowed->SetShadowDistance(3);
   Shadowed->SetShadow(true);
+  Labels.push_back(Shadowed);
   TKxSmoothLabel* Disabled = AddSmoothLabel(Container, "Disabled", smMMXSmoothing4x, 202);
   Disabled->SetEnabled(false);
+  TPopupMenu* Menu = NewQualityMenu(Container, Status);
+  for (TKxSmoothLabel* Label : Labels) Label->SetPopupMenu(Menu);
 }
 
 // A strip of four frames (disabled, normal, hot, down): rounded faces in
@@ -160,7 +221,7 @@ private:
 
 void BuildButtonsPage(TWinControl* Container, TGalleryStatus& Status) {
   Container->SetColor(TColor(0xF4EEE8));
-  BuildSmoothLabels(Container);
+  BuildSmoothLabels(Container, Status);
   // The page's handlers live as long as the gallery.
   static std::vector<std::unique_ptr<TButtonsPage>> Pages;
   Pages.push_back(std::make_unique<TButtonsPage>(Container, Status));

@@ -1,8 +1,12 @@
 // The charts: the same 3D pie at each quality (1x, 2x and 4x supersampling)
 // with legend and captions; the status line names the section under the
-// mouse.
+// mouse.  A right click on a pie opens a menu that moves or hides its legend.
+#include <string>
+#include <vector>
+
 #include "GalleryPage.h"
 #include "charts/KxPie.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -61,14 +65,69 @@ TKxPie* NewPie(TWinControl* Container, const Quality& Q, int Left, TGalleryStatu
   return Pie;
 }
 
+struct LegendPlace {
+  const char* Caption;
+  TKxPieLegendPosition Position;
+  const char* Name;
+};
+
+constexpr LegendPlace kLegendPlaces[] = {
+    {"Legend at the &top", lpTop, "top"},     {"Legend at the &left", lpLeft, "left"},
+    {"Legend at the &right", lpRight, "right"}, {"Legend at the &bottom", lpBottom, "bottom"}};
+
+// The menu of the pies: it acts on the pie it was opened on.
+TPopupMenu* NewLegendMenu(TWinControl* Container, TGalleryStatus& Status) {
+  auto* Menu = new TPopupMenu(Container->Owner());
+  Menu->SetName("LegendMenu");
+  auto PieOf = [Menu] { return dynamic_cast<TKxPie*>(Menu->PopupComponent()); };
+  std::vector<TMenuItem*> Places;
+  for (const LegendPlace& L : kLegendPlaces) {
+    auto* Item = new TMenuItem(Container->Owner());
+    Item->SetCaption(L.Caption);
+    Item->SetRadioItem(true);
+    Item->SetGroupIndex(1);
+    Item->OnClick = [PieOf, &Status, L](TObject*) {
+      if (TKxPie* Pie = PieOf()) {
+        Pie->SetShowLegend(true);
+        Pie->SetPieLegendPosition(L.Position);
+        Status.SetStatus("Legend of " + Pie->Name() + ": " + L.Name);
+      }
+    };
+    Menu->Items()->Add(Item);
+    Places.push_back(Item);
+  }
+  auto* Line = new TMenuItem(Container->Owner());
+  Line->SetCaption("-");
+  Menu->Items()->Add(Line);
+  auto* Hide = new TMenuItem(Container->Owner());
+  Hide->SetCaption("&Hide the legend");
+  Hide->OnClick = [PieOf, &Status](TObject*) {
+    if (TKxPie* Pie = PieOf()) {
+      Pie->SetShowLegend(!Pie->ShowLegend());
+      Status.SetStatus("Legend of " + Pie->Name() + (Pie->ShowLegend() ? ": shown" : ": hidden"));
+    }
+  };
+  Menu->Items()->Add(Hide);
+  // The marks follow the pie the menu opens on.
+  Menu->OnPopup = [PieOf, Places, Hide](TObject*) {
+    TKxPie* Pie = PieOf();
+    if (!Pie) return;
+    for (std::size_t I = 0; I < Places.size(); ++I)
+      Places[I]->SetChecked(Pie->ShowLegend() && Pie->PieLegendPosition() == kLegendPlaces[I].Position);
+    Hide->SetCaption(Pie->ShowLegend() ? "&Hide the legend" : "S&how the legend");
+  };
+  return Menu;
+}
+
 void BuildChartsPage(TWinControl* Container, TGalleryStatus& Status) {
+  TPopupMenu* LegendMenu = NewLegendMenu(Container, Status);
   int Left = 10;
   for (const Quality& Q : kQualities) {
     auto* Title = new TLabel(Container->Owner());
     Title->SetParent(Container);
     Title->SetBounds(Left + 4, 14, 240, 17);
     Title->SetCaption(std::string("Quality ") + Q.Name);
-    NewPie(Container, Q, Left, Status);
+    NewPie(Container, Q, Left, Status)->SetPopupMenu(LegendMenu);
     Left += 260;
   }
 }

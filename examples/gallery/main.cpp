@@ -11,6 +11,9 @@
 #include "GalleryForm.h"
 #include "host/Host.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/graphics/Bitmap.h"
+#include "vcl/graphics/kxpngimage.h"
 #include "vcl/classes/ClassRegistry.h"
 #include "winapi/Clock.h"
 #include "winapi/Windows.h"
@@ -18,7 +21,7 @@
 namespace {
 
 struct GalleryAction {
-  enum Kind { Page, Click, Key, Wheel, Settle } What;
+  enum Kind { Page, Click, RightClick, Key, Wheel, Settle } What;
   std::string Argument;
 };
 
@@ -30,8 +33,8 @@ struct GalleryOptions {
 
 void PrintUsage(const char* Program) {
   std::fprintf(stderr,
-               "usage: %s [--list-pages] [--screenshot FILE] [--page N|CAPTION] [--click X,Y] [--key NAME] [--wheel NOTCHES] "
-               "[--settle MS]\n"
+               "usage: %s [--list-pages] [--screenshot FILE] [--page N|CAPTION] [--click X,Y] [--right-click X,Y]\n"
+               "  [--key NAME] [--wheel NOTCHES] [--settle MS]\n"
                "  the actions run in order; X,Y are in the window's client area; keys are\n"
                "  %s\n",
                Program, ExampleKeyNames());
@@ -44,6 +47,7 @@ bool ParseOptions(int argc, char** argv, GalleryOptions& Options) {
   };
   static constexpr Named Actions[] = {{"--page", GalleryAction::Page},
                                       {"--click", GalleryAction::Click},
+                                      {"--right-click", GalleryAction::RightClick},
                                       {"--key", GalleryAction::Key},
                                       {"--wheel", GalleryAction::Wheel},
                                       {"--settle", GalleryAction::Settle}};
@@ -81,6 +85,9 @@ void Perform(TGalleryForm* Form, const GalleryAction& Action, TExampleInput& Inp
     case GalleryAction::Click:
       Input.Click(Action.Argument);
       break;
+    case GalleryAction::RightClick:
+      Input.RightClick(Action.Argument);
+      break;
     case GalleryAction::Key:
       Input.Key(Action.Argument);
       break;
@@ -92,6 +99,26 @@ void Perform(TGalleryForm* Form, const GalleryAction& Action, TExampleInput& Inp
       break;
   }
   ExampleSettle();
+}
+
+// The window with an open pop-up menu drawn over it, as the screen shows it.
+bool SaveWithMenu(TGalleryForm* Form, TPopupMenu* Menu, const char* Path) {
+  const POINT Origin = Form->ClientToScreen(POINT{0, 0});
+  auto* Picture = new TBitmap(Form->ClientWidth(), Form->ClientHeight());
+  Form->PaintTo(Picture->Canvas()->Handle(), 0, 0);
+  for (TMenuWindow* Level : Menu->Windows())
+    Level->PaintTo(Picture->Canvas()->Handle(), Level->Left() - Origin.x, Level->Top() - Origin.y);
+  auto* Png = new TPNGObject();
+  Png->Assign(Picture);
+  bool Saved = true;
+  try {
+    Png->SaveToFile(Path);
+  } catch (...) {
+    Saved = false;
+  }
+  Png->Free();
+  Picture->Free();
+  return Saved;
 }
 
 int RunGallery(int argc, char** argv) {
@@ -126,7 +153,10 @@ int RunGallery(int argc, char** argv) {
   int Result = 0;
   if (Options.Screenshot) {
     std::printf("%s\n", Form->Status().c_str());
-    if (!HostSaveScreenshot(Form->Handle(), Options.Screenshot)) {
+    TPopupMenu* Open = ActivePopupMenu();
+    const bool Saved =
+        Open ? SaveWithMenu(Form, Open, Options.Screenshot) : HostSaveScreenshot(Form->Handle(), Options.Screenshot);
+    if (!Saved) {
       std::fprintf(stderr, "gallery: cannot write %s\n", Options.Screenshot);
       Result = 1;
     }

@@ -40,7 +40,10 @@ const char* ExampleKeyNames() {
   return "Up, Down, Left, Right, PageUp, PageDown, Home, End, Tab, Enter, Space, Escape or a letter or digit";
 }
 
+// The application's loop runs first: it hands the simulated keys to an open
+// pop-up menu, which the host's own pumping would not.
 void ExampleSettle() {
+  Application->ProcessMessages();
   HostProcessEvents();
   Application->ProcessMessages();
   HostProcessEvents();
@@ -48,11 +51,15 @@ void ExampleSettle() {
 
 TExampleInput::TExampleInput(TCustomForm* Form) : FForm(Form), FPointer(Form->ClientToScreen(POINT{0, 0})) {}
 
-void TExampleInput::Click(const std::string& Point) {
+void TExampleInput::Click(const std::string& Point) { ClickWith(MouseButton::Left, Point); }
+
+void TExampleInput::RightClick(const std::string& Point) { ClickWith(MouseButton::Right, Point); }
+
+void TExampleInput::ClickWith(MouseButton Button, const std::string& Point) {
   FPointer = FForm->ClientToScreen(ExamplePoint(Point));
   SimulateMouseMove(FPointer.x, FPointer.y);
   ExampleSettle();
-  SimulateClick(MouseButton::Left, FPointer.x, FPointer.y);
+  SimulateClick(Button, FPointer.x, FPointer.y);
   ExampleSettle();
 }
 

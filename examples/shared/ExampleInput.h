@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vcl/Forms.h"
+#include "winapi/InputSimulator.h"
 #include "winapi/Windows.h"
 
 // The number in Text, which must lie in [Low, High]; raises Exception
@@ -30,11 +31,15 @@ public:
   explicit TExampleInput(TCustomForm* Form);
   // Moves the pointer to the client point "X,Y" of the form and clicks there.
   void Click(const std::string& Point);
+  // The same with the right button, which opens a control's pop-up menu.
+  void RightClick(const std::string& Point);
   void Key(const std::string& Name);
   // Notches toward the user (down) for a positive count, at the pointer.
   void Wheel(const std::string& Notches);
 
 private:
+  void ClickWith(MouseButton Button, const std::string& Point);
+
   TCustomForm* FForm;
   POINT FPointer;
 };

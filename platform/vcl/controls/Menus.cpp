@@ -222,6 +222,7 @@ void TPopupMenu::Popup(int X, int Y) {
     if (FItems->Items(I)->Visible()) ++Visible;
   if (Visible == 0) return;
   gActiveMenu = this;
+  FFocusAtPopup = ::GetFocus();
   OpenLevel(FItems.Get(), POINT{X, Y}, X);
 }
 

@@ -153,6 +153,8 @@ public:
   bool IsOpen() const;
   // The menu windows that show now, the top level first.
   const std::vector<TMenuWindow*>& Windows() const { return FWindows; }
+  // The window that had the focus when the menu opened.
+  HWND FocusAtPopup() const { return FFocusAtPopup; }
 
   TNotifyEvent OnPopup;
 
@@ -175,6 +177,7 @@ private:
   bool FAutoPopup = true;
   TPopupAlignment FAlignment = paLeft;
   std::vector<TMenuWindow*> FWindows;
+  HWND FFocusAtPopup = nullptr;
 };
 
 // The pop-up menu that shows now, or nullptr.

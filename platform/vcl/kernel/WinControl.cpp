@@ -1535,8 +1535,11 @@ void TWinControl::CMUnDockClient(TMessage& Message) {
 void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS: {
-      // The focus moving to a control closes an open pop-up menu.
-      if (TPopupMenu* Open = ActivePopupMenu(); Open && !dynamic_cast<TMenuWindow*>(this)) Open->CloseMenu();
+      // The focus moving to another control closes an open pop-up menu; a
+      // form taking the focus as it is activated again does not.
+      if (TPopupMenu* Open = ActivePopupMenu(); Open && FHandle != Open->FocusAtPopup() &&
+                                                 !dynamic_cast<TMenuWindow*>(this) && !dynamic_cast<TCustomForm*>(this))
+        Open->CloseMenu();
       TCustomForm* Form = GetParentForm(this);
       if (Form && !Form->SetFocusedControl(this)) return;
       break;

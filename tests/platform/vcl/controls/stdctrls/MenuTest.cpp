@@ -204,8 +204,9 @@ TEST_F(MenuTest, EscapeAndAClickOutsideCloseWithoutAClick) {
 }
 
 // The menu goes, with every open level and without a click, when the focus
-// moves to a control or when the mouse capture leaves it; the capture
-// moving between its own levels keeps it open.
+// moves to another control or when the mouse capture leaves it; the capture
+// moving between its own levels, or the focus coming back to the control
+// that had it, keeps it open.
 TEST_F(MenuTest, AFocusChangeOrALostCaptureClosesTheMenu) {
   auto* Other = new vcltest::TSolidWindow(Form);
   Other->SetBounds(200, 20, 60, 40);
@@ -238,6 +239,11 @@ TEST_F(MenuTest, AFocusChangeOrALostCaptureClosesTheMenu) {
     EXPECT_EQ(::GetCapture(), Level(0)->Handle());
     Key(VK_RIGHT);
     ASSERT_EQ(Menu->Windows().size(), 2u);
+    // The form activated again hands the focus back to the control that
+    // had it: no focus change.
+    ::SetFocus(Form->Handle());
+    Pump();
+    ASSERT_TRUE(Menu->IsOpen());
     C.Act();
     Pump();
     EXPECT_FALSE(Menu->IsOpen());
