@@ -60,7 +60,7 @@ void TKxPanelHeader::DeclareProperties(TPropertyList& p) {
   using C = TKxPanelHeader;
   for (const char* Name : {"Left", "Top", "Align", "Anchors", "BiDiMode", "Color", "Constraints", "Cursor",
                            "DragCursor", "DragKind", "DragMode", "Enabled", "Hint", "ParentBiDiMode", "ParentColor",
-                           "ParentFont", "ParentShowHint", "ShowHint", "Visible", "BorderWidth", "Ctl3D",
+                           "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "BorderWidth", "Ctl3D",
                            "DockSite", "DoubleBuffered", "ParentBackground", "ParentCtl3D", "TabOrder", "TabStop"})
     if (p.Find(Name)) p.Hide(Name);
   for (int I = p.Count() - 1; I >= 0; --I)

@@ -2,16 +2,18 @@
 // and the library register.  The form's own class and its event handlers
 // need not exist: the form is read into a plain form, and each handler the
 // file names is bound to a stand-in that reports its calls on standard
-// output.  Nothing is ever written to the form file.
+// output (and in a window's title bar).  Nothing is ever written to the form file.
 //
 // In a real window (DISPLAY set) the form stays open until closed, and
 // --reload re-reads the file whenever it changes.  Headless, or with
 // --screenshot, the options act in order and the program ends.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -111,6 +113,26 @@ std::string ReadText(const std::string& FileName) {
   return Text.str();
 }
 
+// Where the stand-in handlers report their calls: standard output always,
+// and in a window the title bar too, after the form's own caption.
+class TCallReport {
+public:
+  void ShowIn(TForm* Form) {
+    FForm = Form;
+    FCaption = Form ? Form->Caption() : std::string();
+  }
+  void Report(const std::string& Call) {
+    std::printf("%s\n", Call.c_str());
+    std::fflush(stdout);
+    if (FForm) FForm->SetCaption(FCaption + " \u2014 " + Call);
+  }
+
+private:
+  TForm* FForm = nullptr;
+  std::string FCaption;
+};
+TCallReport g_calls;
+
 // Handlers the form file names, bound to stand-ins that report each call as
 // "Button1.OnClick: Button1Click".
 TReadOptions StandInOptions() {
@@ -120,10 +142,7 @@ TReadOptions StandInOptions() {
     auto* Component = dynamic_cast<TComponent*>(Instance);
     const std::string Who = Component ? Component->Name() : Instance->GetNamePath();
     const std::string Call = Who + "." + Event->Name() + ": " + HandlerName;
-    return Event->MakeEventHandler([Call] {
-      std::printf("%s\n", Call.c_str());
-      std::fflush(stdout);
-    });
+    return Event->MakeEventHandler([Call] { g_calls.Report(Call); });
   };
   return Options;
 }
@@ -182,6 +201,9 @@ public:
     FTimer->SetInterval(kReloadPollMs);
     FTimer->SetOnTimer([this](TObject*) { Poll(); });
   }
+  ~TReloader() { FTimer->Free(); }
+  TReloader(const TReloader&) = delete;
+  TReloader& operator=(const TReloader&) = delete;
 
 private:
   std::filesystem::file_time_type Stamp() const {
@@ -207,6 +229,7 @@ private:
     Fresh->SetBounds(FForm->Left(), FForm->Top(), Fresh->Width(), Fresh->Height());
     Application->SetMainForm(Fresh);
     Fresh->Show();
+    g_calls.ShowIn(Fresh);
     FForm->Free();
     FForm = Fresh;
     std::fprintf(stderr, "kxview: %s read again\n", FOptions.FormFile.c_str());
@@ -217,6 +240,14 @@ private:
   TTimer* FTimer;
   std::filesystem::file_time_type FStamp;
 };
+
+// True when the host shows real windows: a display is named and Qt is not
+// told to render offscreen.
+bool HasDisplay() {
+  const char* Display = std::getenv("DISPLAY");
+  const char* Platform = std::getenv("QT_QPA_PLATFORM");
+  return Display && *Display && !(Platform && std::strcmp(Platform, "offscreen") == 0);
+}
 
 int RunViewer(int argc, char** argv) {
   ViewerOptions Options;
@@ -245,16 +276,17 @@ int RunViewer(int argc, char** argv) {
   TExampleInput Input(Form);
   for (const ViewerAction& Action : Options.Actions) Perform(Input, Action);
   int Result = 0;
-  const bool InWindow = std::getenv("DISPLAY") && !Options.Screenshot;
+  const bool InWindow = HasDisplay() && !Options.Screenshot;
   if (Options.Screenshot) {
     if (!HostSaveScreenshot(Form->Handle(), Options.Screenshot)) {
       std::fprintf(stderr, "kxview: cannot write %s\n", Options.Screenshot);
       Result = kFailed;
     }
   } else if (InWindow) {
-    TReloader* Reloader = Options.Reload ? new TReloader(Options, Form) : nullptr;
+    g_calls.ShowIn(Form);
+    std::optional<TReloader> Reloader;
+    if (Options.Reload) Reloader.emplace(Options, Form);
     Application->Run();
-    delete Reloader;
   }
   DoneApplication();
   HostShutdown();

@@ -8,6 +8,8 @@
 #include "vcl/kernel/Form.h"
 #include "vcl/kernel/ControlCanvas.h"
 #include "vcl/kernel/Screen.h"
+#include "vcl/controls/MenuWindow.h"
+#include "vcl/controls/Menus.h"
 #include "vcl/controls/StdWindowClasses.h"
 #include "vcl/rtl/Math.h"
 #include "vcl/rtl/SysUtils.h"
@@ -1533,6 +1535,8 @@ void TWinControl::CMUnDockClient(TMessage& Message) {
 void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS: {
+      // The focus moving to a control closes an open pop-up menu.
+      if (TPopupMenu* Open = ActivePopupMenu(); Open && !dynamic_cast<TMenuWindow*>(this)) Open->CloseMenu();
       TCustomForm* Form = GetParentForm(this);
       if (Form && !Form->SetFocusedControl(this)) return;
       break;

@@ -133,6 +133,87 @@ void paintRegion(HDC__* dc, const QRegion& surfaceRegion, const Paint& paint) {
   }
 }
 
+namespace {
+
+inline void pushMerged(Runs& out, std::size_t first, int x0, int x1) {
+  if (x1 <= x0) return;
+  if (out.size() > first && out.back().x1 >= x0) {
+    out.back().x1 = std::max(out.back().x1, x1);
+  } else {
+    out.push_back(Run{x0, x1});
+  }
+}
+
+}  // namespace
+
+void intersectRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Runs& out) {
+  const std::size_t first = out.size();
+  std::size_t i = 0, j = 0;
+  while (i < na && j < nb) {
+    pushMerged(out, first, std::max(a[i].x0, b[j].x0), std::min(a[i].x1, b[j].x1));
+    if (a[i].x1 < b[j].x1) ++i;
+    else ++j;
+  }
+}
+
+void uniteRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Runs& out) {
+  const std::size_t first = out.size();
+  std::size_t i = 0, j = 0;
+  while (i < na || j < nb) {
+    const Run& r = (j >= nb || (i < na && a[i].x0 <= b[j].x0)) ? a[i++] : b[j++];
+    pushMerged(out, first, r.x0, r.x1);
+  }
+}
+
+void subtractRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Runs& out) {
+  const std::size_t first = out.size();
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < na; ++i) {
+    int cur = a[i].x0;
+    const int end = a[i].x1;
+    while (j < nb && b[j].x1 <= cur) ++j;
+    for (std::size_t k = j; k < nb && b[k].x0 < end && cur < end; ++k) {
+      if (b[k].x0 > cur) pushMerged(out, first, cur, b[k].x0);
+      cur = std::max(cur, b[k].x1);
+    }
+    pushMerged(out, first, cur, end);
+  }
+}
+
+RowPainter::RowPainter(HDC__* dc, int top, int bottom) : bitmap_(targetBitmap(dc)) {
+  if (!bitmap_) return;
+  const QRegion& clip = clipRegion(dc);
+  const QRect bounds = clip.boundingRect();
+  top_ = std::max(top, bounds.top());
+  bottom_ = std::min(bottom, bounds.bottom() + 1);
+  if (bottom_ <= top_) return;
+  const std::size_t n = static_cast<std::size_t>(bottom_ - top_);
+  // Count, then place: a region's rectangles come band by band and, in a
+  // band, from left to right, so each row's runs come out sorted.
+  std::vector<std::size_t> count(n + 1, 0);
+  for (const QRect& r : clip) {
+    for (int y = std::max(r.top(), top_); y < std::min(r.bottom() + 1, bottom_); ++y) ++count[y - top_];
+  }
+  clipStart_.assign(n + 1, 0);
+  for (std::size_t k = 0; k < n; ++k) clipStart_[k + 1] = clipStart_[k] + count[k];
+  clip_.resize(clipStart_[n]);
+  std::vector<std::size_t> fill(clipStart_.begin(), clipStart_.end() - 1);
+  for (const QRect& r : clip) {
+    for (int y = std::max(r.top(), top_); y < std::min(r.bottom() + 1, bottom_); ++y)
+      clip_[fill[y - top_]++] = Run{r.left(), r.right() + 1};
+  }
+}
+
+void RowPainter::paint(int y, const Run* runs, std::size_t n, const Paint& paint) {
+  if (!bitmap_ || y < top_ || y >= bottom_ || n == 0) return;
+  if (paint.kind == Paint::Kind::None || paint.rop2 == R2_NOP) return;
+  const std::size_t k = static_cast<std::size_t>(y - top_);
+  scratch_.clear();
+  intersectRuns(runs, n, clip_.data() + clipStart_[k], clipStart_[k + 1] - clipStart_[k], scratch_);
+  std::uint32_t* row = bitmap_->row(y);
+  for (const Run& r : scratch_) paintRow(row, y, r.x0, r.x1, paint);
+}
+
 QRegion regionFromSpans(Spans spans) {
   if (spans.empty()) return {};
   auto before = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };

@@ -1,0 +1,27 @@
+object Form: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 240
+  Caption = 'Form'
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  Font.Style = []
+  ParentColor = False
+  ParentShowHint = False
+  ClientHeight = 240
+  ClientWidth = 320
+  object KxPanelItem1: TKxPanelItem
+    Left = 0
+    Top = 0
+    Width = 65
+    Height = 17
+    Caption = 'KxPanelItem1'
+    ShowAccelChar = True
+    Transparent = True
+    WordWrap = False
+    ImageIndex = -1
+  end
+end

@@ -1,0 +1,24 @@
+object Form: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 240
+  Caption = 'Form'
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  Font.Style = []
+  ParentColor = False
+  ParentShowHint = False
+  ClientHeight = 240
+  ClientWidth = 320
+  object KxScrollingWinControl1: TKxScrollingWinControl
+    Left = 0
+    Top = 0
+    Width = 0
+    Height = 0
+    Caption = 'KxScrollingWinControl1'
+    TabOrder = 0
+  end
+end

@@ -1,0 +1,30 @@
+object Form: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 240
+  Caption = 'Form'
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  Font.Style = []
+  ParentColor = False
+  ParentShowHint = False
+  ClientHeight = 240
+  ClientWidth = 320
+  object KxSimpleGrid1: TKxSimpleGrid
+    Left = 0
+    Top = 0
+    Width = 60
+    Height = 100
+    Style = DS_Classic
+    BackGroundColor = clBlack
+    GridLinesColor = clGreen
+    TopShowLineColor = clRed
+    BottomShowLineColor = clBlue
+    ScaleColor = clGreen
+    GridThickness = 2
+    Value = 0
+  end
+end

@@ -1,0 +1,23 @@
+object Form: TForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 240
+  Caption = 'Form'
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  Font.Style = []
+  ParentColor = False
+  ParentShowHint = False
+  ClientHeight = 240
+  ClientWidth = 320
+  object Label1: TLabel
+    Left = 0
+    Top = 0
+    Width = 37
+    Height = 13
+    Caption = 'Label1'
+  end
+end

@@ -1,0 +1,5 @@
+object Form1: TSampleForm
+  object Narrow: TNarrowSample
+    Width = 250
+  end
+end

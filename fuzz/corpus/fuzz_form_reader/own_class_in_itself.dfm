@@ -1,0 +1,6 @@
+object Self: TFuzzForm
+  object Again: TFuzzForm
+    object Deeper: TFuzzForm
+    end
+  end
+end

@@ -1,0 +1,5 @@
+object Outer: TForm
+  object Inner: TFuzzForm
+    Caption = 'inner'
+  end
+end
