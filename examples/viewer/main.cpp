@@ -44,15 +44,17 @@ struct ViewerOptions {
   const char* Screenshot = nullptr;
   const char* Size = nullptr;
   bool Reload = false;
+  bool StandIns = false;
   std::vector<ViewerAction> Actions;
 };
 
 void PrintUsage(const char* Program) {
   std::fprintf(stderr,
                "usage: %s FORM.dfm [--screenshot FILE.png] [--size WxH] [--click X,Y] [--key NAME]\n"
-               "       [--wheel NOTCHES] [--settle MS] [--reload]\n"
+               "       [--wheel NOTCHES] [--settle MS] [--reload] [--stand-ins]\n"
                "  --size sets the client area (what a screenshot shows); the input options and --settle act in order (X,Y in the form's client area); keys are\n"
-               "  %s; --reload re-reads the file when it changes (in a window)\n",
+               "  %s; --reload re-reads the file when it changes (in a window);\n"
+               "  --stand-ins shows a panel for each class nobody registered, without the properties it lacks\n",
                Program, ExampleKeyNames());
 }
 
@@ -69,6 +71,10 @@ bool ParseOptions(int argc, char** argv, ViewerOptions& Options) {
     const char* Option = argv[I];
     if (std::strcmp(Option, "--reload") == 0) {
       Options.Reload = true;
+      continue;
+    }
+    if (std::strcmp(Option, "--stand-ins") == 0) {
+      Options.StandIns = true;
       continue;
     }
     if (std::strncmp(Option, "--", 2) != 0) {
@@ -135,8 +141,15 @@ TCallReport g_calls;
 
 // Handlers the form file names, bound to stand-ins that report each call as
 // "Button1.OnClick: Button1Click".
-TReadOptions StandInOptions() {
+TReadOptions StandInOptions(bool StandInClasses) {
   TReadOptions Options;
+  if (StandInClasses) {
+    Options.StandInClass = [](const std::string&) -> TClass { return TPanel::StaticClass(); };
+    Options.SkippedProperty = [](TComponent* StandIn, const std::string& ClassName, const std::string& Name) {
+      std::fprintf(stderr, "kxview: %s is a panel standing in for %s, without its %s\n", StandIn->Name().c_str(),
+                   ClassName.c_str(), Name.c_str());
+    };
+  }
   Options.AnyRootClass = true;
   Options.FindHandler = [](TPersistent* Instance, const TPropInfo* Event, const std::string& HandlerName) {
     auto* Component = dynamic_cast<TComponent*>(Instance);
@@ -148,11 +161,11 @@ TReadOptions StandInOptions() {
 }
 
 // A plain form holding what the file describes; freed when it does not read.
-TForm* OpenForm(const std::string& FileName, const char* Size) {
+TForm* OpenForm(const std::string& FileName, const char* Size, bool StandInClasses) {
   const std::string Text = ReadText(FileName);
   TForm* Form = TCustomForm::Create<TForm>(Application);
   try {
-    Form->ReadFormText(Text, StandInOptions());
+    Form->ReadFormText(Text, StandInOptions(StandInClasses));
     if (Size) {
       const SIZE S = SizeArgument(Size);
       Form->SetClientSize(S.cx, S.cy);
@@ -220,7 +233,7 @@ private:
     FForm->SetName("");
     TForm* Fresh = nullptr;
     try {
-      Fresh = OpenForm(FOptions.FormFile, FOptions.Size);
+      Fresh = OpenForm(FOptions.FormFile, FOptions.Size, FOptions.StandIns);
     } catch (const Exception& E) {
       FForm->SetName(Name);
       std::fprintf(stderr, "kxview: %s: %s\n", FOptions.FormFile.c_str(), E.Message().c_str());
@@ -263,7 +276,7 @@ int RunViewer(int argc, char** argv) {
   Application->SetTitle("kxview " + Options.FormFile);
   TForm* Form = nullptr;
   try {
-    Form = OpenForm(Options.FormFile, Options.Size);
+    Form = OpenForm(Options.FormFile, Options.Size, Options.StandIns);
   } catch (const EReadError& E) {
     std::fprintf(stderr, "kxview: %s: %s\n", Options.FormFile.c_str(), E.Message().c_str());
     DoneApplication();

@@ -218,6 +218,12 @@ void subtractRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Ru
 // Paints normalised runs row by row into the DC's bitmap with its clip
 // applied, without building a region: the same pixels as paintRegion of
 // the region the runs make.  Rows outside [top, bottom) are not painted.
+// Paints the union of the spans (surface coordinates) with the clip
+// applied: row by row straight into the bitmap when the spans come sorted
+// by row and, in a row, left to right without overlapping (as the shape
+// builders give them), through a region otherwise.
+void paintSpans(HDC__* dc, const Spans& spans, const Paint& paint);
+
 class RowPainter {
 public:
   RowPainter(HDC__* dc, int top, int bottom);

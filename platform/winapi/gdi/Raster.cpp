@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kxgdi {
 namespace {
@@ -214,6 +215,37 @@ void RowPainter::paint(int y, const Run* runs, std::size_t n, const Paint& paint
   for (const Run& r : scratch_) paintRow(row, y, r.x0, r.x1, paint);
 }
 
+void paintSpans(HDC__* dc, const Spans& spans, const Paint& paint) {
+  if (paint.kind == Paint::Kind::None || paint.rop2 == R2_NOP || spans.empty()) return;
+  int lastY = spans.front().y;
+  int lastX1 = std::numeric_limits<int>::min();
+  for (const Span& s : spans) {
+    if (s.y < lastY || (s.y == lastY && s.x1 > s.x0 && s.x0 < lastX1)) {
+      paintRegion(dc, regionFromSpans(spans), paint);
+      return;
+    }
+    if (s.y != lastY) {
+      lastY = s.y;
+      lastX1 = std::numeric_limits<int>::min();
+    }
+    if (s.x1 > s.x0) lastX1 = s.x1;
+  }
+  RowPainter painter(dc, spans.front().y, spans.back().y + 1);
+  Runs runs;
+  std::size_t i = 0;
+  while (i < spans.size()) {
+    const int y = spans[i].y;
+    runs.clear();
+    for (; i < spans.size() && spans[i].y == y; ++i) {
+      const Span& s = spans[i];
+      if (s.x1 <= s.x0) continue;
+      if (!runs.empty() && runs.back().x1 >= s.x0) runs.back().x1 = std::max(runs.back().x1, s.x1);
+      else runs.push_back(Run{s.x0, s.x1});
+    }
+    painter.paint(y, runs.data(), runs.size(), paint);
+  }
+}
+
 QRegion regionFromSpans(Spans spans) {
   if (spans.empty()) return {};
   auto before = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
@@ -360,7 +392,17 @@ Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMo
       const double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
       crossings.emplace_back(x, e->dir);
     }
-    std::sort(crossings.begin(), crossings.end());
+    // A row crosses few edges: insertion sort beats the general sort there.
+    if (crossings.size() <= 16) {
+      for (std::size_t i = 1; i < crossings.size(); ++i) {
+        const std::pair<double, int> v = crossings[i];
+        std::size_t j = i;
+        for (; j > 0 && v < crossings[j - 1]; --j) crossings[j] = crossings[j - 1];
+        crossings[j] = v;
+      }
+    } else {
+      std::sort(crossings.begin(), crossings.end());
+    }
     auto addSpan = [&](double xa, double xb) {
       const int x0 = static_cast<int>(std::ceil(xa));
       const int x1 = static_cast<int>(std::ceil(xb));
@@ -476,7 +518,7 @@ void fillStrokePath(HDC__* dc, const QPainterPath& path) {
   for (const QPolygonF& poly : outline.toFillPolygons()) {
     polygons.emplace_back(poly.begin(), poly.end());
   }
-  paintRegion(dc, polygonRegion(polygons, WINDING, drawRows(dc, 1)), penPaint(dc));
+  paintSpans(dc, polygonSpans(polygons, WINDING, drawRows(dc, 1)), penPaint(dc));
 }
 
 }  // namespace

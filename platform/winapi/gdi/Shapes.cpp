@@ -84,7 +84,7 @@ void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
   const RowRange rows = drawRows(dc, (dc->state.pen ? dc->state.pen->width : 1) + 4);
   if (!hasPen(dc)) {
     // Without a pen GDI fills one pixel less to the right and bottom.
-    paintRegion(dc, regionFromSpans(spansOf(Box{box.l, box.t, box.r - 1, box.b - 1}, rows)), brush);
+    paintSpans(dc, spansOf(Box{box.l, box.t, box.r - 1, box.b - 1}, rows), brush);
     return;
   }
   const HPEN__* pen = dc->state.pen;
@@ -512,7 +512,7 @@ BOOL PolyPolygon(HDC dcHandle, const POINT* points, const INT* counts, int polyg
   for (auto& poly : device) {
     for (QPointF& q : poly) q += d;
   }
-  paintRegion(dc, polygonRegion(device, dc->state.polyFillMode, drawRows(dc, 1)),
+  paintSpans(dc, polygonSpans(device, dc->state.polyFillMode, drawRows(dc, 1)),
               brushPaint(dc, dc->state.brush));
   for (const auto& poly : polygons) strokeLogicalPolyline(dc, poly, true);
   return TRUE;
