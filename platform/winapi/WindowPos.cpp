@@ -217,7 +217,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   const RECT oldClient = w->client;
   const bool wasShown = isShown(w);
   const bool wasVisible = w->visibleFlag();
-  const QRegion oldShape = windowShape(w).translated(oldRect.left, oldRect.top);
+  // The old shape only matters to a child window that is redrawn.
+  const QRegion oldShape = !isTopLevel(w) && !(pos.flags & SWP_NOREDRAW)
+                               ? windowShape(w).translated(oldRect.left, oldRect.top)
+                               : QRegion();
   const bool keepPixels = keepsPixelsOnMove(w, pos.flags);
   const QRegion oldVisible = keepPixels ? visibleRegion(w, true, false, true) : QRegion();
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -29,8 +30,10 @@ struct ScrollRequest {
 std::vector<ScrollRequest>* g_requests = nullptr;
 
 int g_trackPosAtDrop = -1;
+int g_framePaintCount = 0;
 
 LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCPAINT) ++g_framePaintCount;
   if ((message == WM_VSCROLL || message == WM_HSCROLL) && g_requests)
     g_requests->push_back({message, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam))});
   if (message == WM_VSCROLL && LOWORD(wParam) == SB_THUMBPOSITION) {
@@ -211,6 +214,35 @@ TEST_F(ScrollBarWindow, APositionChangeRepaintsTheBarOnly) {
   SetScrollPos(hwnd, SB_VERT, 40, TRUE);
   EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE)) << "the client area stays valid";
   EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 40);
+}
+
+// The bar is painted when its position changes, at once and by itself: the
+// frame is not repainted through WM_NCPAINT.
+TEST_F(ScrollBarWindow, APositionChangePaintsTheBarAtOnceWithoutAFrameRepaint) {
+  const COLORREF track = RGB(255, 0, 0);
+  ASSERT_TRUE(InitializeFlatSB(hwnd));
+  ASSERT_TRUE(FlatSB_SetScrollProp(hwnd, WSB_PROP_VBKGCOLOR, static_cast<INT_PTR>(track), TRUE));
+  SetVertical(500, 101, 0);
+  PumpMessages();
+  NonClientLayout layout;
+  ASSERT_TRUE(GetNonClientLayout(hwnd, &layout));
+  auto pixel = [this](int x, int y) {
+    WindowSurface s;
+    if (!GetWindowSurface(hwnd, &s) || x < 0 || y < 0 || x >= s.width || y >= s.height) return CLR_INVALID;
+    const auto* p = static_cast<const std::uint8_t*>(s.bits) + static_cast<std::size_t>(y) * s.stride + x * 4;
+    return RGB(p[2], p[1], p[0]);
+  };
+  // Just below the upper arrow: the thumb at the top, the track at the end.
+  const int x = (layout.vScroll.left + layout.vScroll.right) / 2;
+  const int y = layout.vScroll.top + GetSystemMetrics(SM_CYVSCROLL) + 4;
+  ASSERT_NE(pixel(x, y), track) << "the thumb is there";
+  ASSERT_EQ(pixel(x, layout.vScroll.bottom - GetSystemMetrics(SM_CYVSCROLL) - 4), track) << "the track is there";
+  g_framePaintCount = 0;
+  SetScrollPos(hwnd, SB_VERT, 400, TRUE);
+  EXPECT_EQ(pixel(x, y), track) << "the thumb left at once";
+  PumpMessages();
+  EXPECT_EQ(g_framePaintCount, 0);
+  EXPECT_EQ(pixel(x, y), track);
 }
 
 // A child that reaches past the client area is clipped to it: the bar
