@@ -30,7 +30,7 @@ int ValueRow(int Bottom, int Value, int PlotHeight) {
 // publish.
 constexpr const char* kUnpublished[] = {
     "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "DragCursor", "DragKind", "DragMode",
-    "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint",
+    "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
     "Visible", "OnCanResize", "OnClick", "OnConstrainedResize", "OnContextPopup", "OnDblClick",
     "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseEnter", "OnMouseLeave",
     "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDock", "OnStartDrag"};

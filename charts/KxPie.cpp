@@ -433,7 +433,6 @@ void TKxPie::DeclareProperties(TPropertyList& p) {
                            "OnMouseLeave", "OnResize"})
     p.Hide(Name);
   p.Component("Action", &TControl::Action, &TControl::SetAction);
-  p.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   p.Integer("PieBorderOffset", &TKxPie::PieBorderOffset, &TKxPie::SetPieBorderOffset, 0);
   p.Integer("PieZAngle", &TKxPie::PieZAngle, &TKxPie::SetPieZAngle, 90);
   p.Integer("PieHeight", &TKxPie::PieHeight, &TKxPie::SetPieHeight, 10);

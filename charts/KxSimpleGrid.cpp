@@ -32,7 +32,7 @@ constexpr int kTextSpace = 30;
 // publish.
 constexpr const char* kUnpublished[] = {
     "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "DragCursor", "DragKind", "DragMode",
-    "Enabled", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "Visible",
+    "Enabled", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible",
     "OnCanResize", "OnClick", "OnConstrainedResize", "OnContextPopup", "OnDblClick", "OnDragDrop",
     "OnDragOver", "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove",
     "OnMouseUp", "OnResize", "OnStartDock", "OnStartDrag"};

@@ -502,12 +502,16 @@ void TKxScrollingWinControl::MoveContents(int DeltaX, int DeltaY) {
   // need no painting, only the strip the scroll uncovered does.
   HRGN Uncovered = ::CreateRectRgn(0, 0, 0, 0);
   ::GetUpdateRgn(Handle(), Uncovered, FALSE);
+  // What the moves would invalidate is validated below anyway.
+  FControlState.Include(csChildPixelsMoved);
   try {
     for (int I = 0; I < ControlCount(); ++I) MoveChild(Controls(I), DeltaX, DeltaY, true);
   } catch (...) {
+    FControlState.Exclude(csChildPixelsMoved);
     ::DeleteObject(Uncovered);
     throw;
   }
+  FControlState.Exclude(csChildPixelsMoved);
   ::ValidateRect(Handle(), nullptr);
   ::InvalidateRgn(Handle(), Uncovered, TRUE);
   ::DeleteObject(Uncovered);

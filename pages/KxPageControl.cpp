@@ -306,7 +306,7 @@ void TKxTabSheet::Dispatch(TMessage& Message) {
 
 void TKxTabSheet::DeclareProperties(TPropertyList& p) {
   for (const char* Name : {"Align", "Anchors", "BiDiMode", "Constraints", "DragCursor", "DragKind", "DragMode",
-                           "Font", "ParentBiDiMode", "ParentFont", "ParentShowHint", "ShowHint", "Visible",
+                           "Font", "ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible",
                            "OnCanResize", "OnClick", "OnConstrainedResize", "OnContextPopup", "OnDblClick",
                            "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseEnter",
                            "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag", "BorderWidth",
@@ -743,7 +743,6 @@ void TKxPageControl::DeclareProperties(TPropertyList& p) {
   p.Component("ActivePage", &TKxPageControl::ActivePage, &TKxPageControl::SetActivePage);
   KxDeclareVersionProperty<TKxPageControl>(p);
   p.Boolean("ShowTabs", &TKxPageControl::ShowTabs, &TKxPageControl::SetShowTabs, false);
-  p.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   p.Boolean("HotTrack", &TCustomTabControl::HotTrack, &TCustomTabControl::SetHotTrack, false);
   p.Component("Images", &TCustomTabControl::Images, &TCustomTabControl::SetImages);
   p.Boolean("MultiLine", &TCustomTabControl::MultiLine, &TCustomTabControl::SetMultiLine, false);

@@ -229,8 +229,36 @@ void TKxGroup::ArrangeKxPanels(TKxBasePanel* Panel, int Delta) {
       ScrollWindowEx(Handle(), 0, Delta, &Below, nullptr, nullptr, nullptr,
                      SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
   }
-  for (const auto& [Control, OldTop] : Followers)
-    if (Control->Top() == OldTop) Control->SetTop(OldTop + Delta);
+  // Followers that stay outside the visible area before and after the move
+  // show nothing that changed: their windows move without a repaint, and
+  // the group realigns once for all of them instead of once per follower.
+  const TRect Client = ClientRect();
+  auto Hidden = [&Client](const TControl* C, int Y) {
+    return Y >= Client.bottom || Y + C->Height() <= Client.top || C->Left() >= Client.right ||
+           C->Left() + C->Width() <= Client.left;
+  };
+  bool MovedQuietly = false;
+  DisableAlign();
+  try {
+    for (const auto& [Control, OldTop] : Followers) {
+      if (Control->Top() != OldTop) continue;
+      auto* Windowed = dynamic_cast<TWinControl*>(Control);
+      if (Windowed && Windowed->HandleAllocated() && Hidden(Control, OldTop) && Hidden(Control, OldTop + Delta)) {
+        ::SetWindowPos(Windowed->Handle(), nullptr, Control->Left(), OldTop + Delta, 0, 0,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOREDRAW);
+        if (Control->Top() == OldTop + Delta) {
+          MovedQuietly = true;
+          continue;
+        }
+      }
+      if (Control->Top() == OldTop) Control->SetTop(OldTop + Delta);
+    }
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+  if (MovedQuietly) Realign();
 }
 
 // Hidden panels keep their places: only the shown ones are ordered by their

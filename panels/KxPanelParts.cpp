@@ -60,7 +60,7 @@ void TKxPanelHeader::DeclareProperties(TPropertyList& p) {
   using C = TKxPanelHeader;
   for (const char* Name : {"Left", "Top", "Align", "Anchors", "BiDiMode", "Color", "Constraints", "Cursor",
                            "DragCursor", "DragKind", "DragMode", "Enabled", "Hint", "ParentBiDiMode", "ParentColor",
-                           "ParentFont", "ParentShowHint", "ShowHint", "Visible", "BorderWidth", "Ctl3D",
+                           "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "BorderWidth", "Ctl3D",
                            "DockSite", "DoubleBuffered", "ParentBackground", "ParentCtl3D", "TabOrder", "TabStop"})
     if (p.Find(Name)) p.Hide(Name);
   for (int I = p.Count() - 1; I >= 0; --I)
@@ -427,6 +427,7 @@ TKxPanelBody::TKxPanelBody(TComponent* AOwner)
 }
 
 TKxPanelBody::~TKxPanelBody() {
+  FreePaintBuffer();
   FreeAndNil(FBodyBitmap);
   FreeAndNil(FBodyImage);
   FreeAndNil(FGradient);
@@ -611,7 +612,60 @@ void TKxPanelBody::Dispatch(TMessage& Message) {
     Message.Result = 1;
     return;
   }
+  if (Message.Msg == WM_PAINT && Message.WParam == 0 && DoubleBuffered() && HandleAllocated())
+    return PaintBuffered(Message);
   TKxPanelItemsContainer::Dispatch(Message);
+}
+
+void TKxPanelBody::FreePaintBuffer() {
+  if (FBufferDC) {
+    SelectObject(FBufferDC, FBufferOldBitmap);
+    DeleteDC(FBufferDC);
+  }
+  if (FBufferBitmap) DeleteObject(FBufferBitmap);
+  FBufferDC = nullptr;
+  FBufferBitmap = nullptr;
+  FBufferOldBitmap = nullptr;
+  FBufferSize = SIZE{0, 0};
+}
+
+// As the framework's double buffering, but the bitmap is kept between
+// paints and only the invalid part of it is painted (items outside it are
+// skipped) and copied, so an animation step costs the rows it changes.
+void TKxPanelBody::PaintBuffered(TMessage& Message) {
+  const RECT Client = GetClientRect();
+  PAINTSTRUCT PS{};
+  HDC DC = BeginPaint(Handle(), &PS);
+  RECT Area{};
+  if (Client.right > 0 && Client.bottom > 0 && IntersectRect(&Area, &PS.rcPaint, &Client)) {
+    if (!FBufferDC || FBufferSize.cx != Client.right || FBufferSize.cy != Client.bottom) {
+      FreePaintBuffer();
+      HDC ScreenDC = GetDC(nullptr);
+      FBufferBitmap = CreateCompatibleBitmap(ScreenDC, Client.right, Client.bottom);
+      ReleaseDC(nullptr, ScreenDC);
+      FBufferDC = CreateCompatibleDC(nullptr);
+      FBufferOldBitmap = SelectObject(FBufferDC, FBufferBitmap);
+      FBufferSize = SIZE{Client.right, Client.bottom};
+    }
+    HDC Mem = FBufferDC;
+    const int Saved = SaveDC(Mem);
+    IntersectClipRect(Mem, Area.left, Area.top, Area.right, Area.bottom);
+    try {
+      Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(Mem), reinterpret_cast<LPARAM>(Mem));
+      Message.WParam = reinterpret_cast<WPARAM>(Mem);
+      TKxPanelItemsContainer::Dispatch(Message);
+      Message.WParam = 0;
+    } catch (...) {
+      Message.WParam = 0;
+      RestoreDC(Mem, Saved);
+      EndPaint(Handle(), &PS);
+      throw;
+    }
+    RestoreDC(Mem, Saved);
+    BitBlt(DC, Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top, Mem, Area.left, Area.top,
+           SRCCOPY);
+  }
+  EndPaint(Handle(), &PS);
 }
 
 void TKxPanelBody::Paint() {

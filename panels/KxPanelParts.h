@@ -181,6 +181,10 @@ private:
   int OwnerHeaderHeight() const;
   void FillGradient(TCanvas* Canvas, int W, int H);
   void BlendGroupBackground(const TRect& Clip);
+  // Double buffering into a kept bitmap, painted and copied only where the
+  // window is invalid.
+  void PaintBuffered(TMessage& Message);
+  void FreePaintBuffer();
 
   TComponent* FOwnerPanel;
   TBitmap* FBodyBitmap;
@@ -191,6 +195,10 @@ private:
   bool FAnimating = false;
   float FAnimationProgress = 0;
   TKxPanelBodyGradient* FGradient;
+  HDC FBufferDC = nullptr;
+  HBITMAP FBufferBitmap = nullptr;
+  HGDIOBJ FBufferOldBitmap = nullptr;
+  SIZE FBufferSize{0, 0};
 };
 
 // ---- TKxPanelLinkItems ----------------------------------------------------------------

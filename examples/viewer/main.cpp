@@ -2,16 +2,18 @@
 // and the library register.  The form's own class and its event handlers
 // need not exist: the form is read into a plain form, and each handler the
 // file names is bound to a stand-in that reports its calls on standard
-// output.  Nothing is ever written to the form file.
+// output (and in a window's title bar).  Nothing is ever written to the form file.
 //
 // In a real window (DISPLAY set) the form stays open until closed, and
 // --reload re-reads the file whenever it changes.  Headless, or with
 // --screenshot, the options act in order and the program ends.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,15 +44,17 @@ struct ViewerOptions {
   const char* Screenshot = nullptr;
   const char* Size = nullptr;
   bool Reload = false;
+  bool StandIns = false;
   std::vector<ViewerAction> Actions;
 };
 
 void PrintUsage(const char* Program) {
   std::fprintf(stderr,
                "usage: %s FORM.dfm [--screenshot FILE.png] [--size WxH] [--click X,Y] [--key NAME]\n"
-               "       [--wheel NOTCHES] [--settle MS] [--reload]\n"
+               "       [--wheel NOTCHES] [--settle MS] [--reload] [--stand-ins]\n"
                "  --size sets the client area (what a screenshot shows); the input options and --settle act in order (X,Y in the form's client area); keys are\n"
-               "  %s; --reload re-reads the file when it changes (in a window)\n",
+               "  %s; --reload re-reads the file when it changes (in a window);\n"
+               "  --stand-ins shows a panel for each class nobody registered, without the properties it lacks\n",
                Program, ExampleKeyNames());
 }
 
@@ -67,6 +71,10 @@ bool ParseOptions(int argc, char** argv, ViewerOptions& Options) {
     const char* Option = argv[I];
     if (std::strcmp(Option, "--reload") == 0) {
       Options.Reload = true;
+      continue;
+    }
+    if (std::strcmp(Option, "--stand-ins") == 0) {
+      Options.StandIns = true;
       continue;
     }
     if (std::strncmp(Option, "--", 2) != 0) {
@@ -111,29 +119,53 @@ std::string ReadText(const std::string& FileName) {
   return Text.str();
 }
 
+// Where the stand-in handlers report their calls: standard output always,
+// and in a window the title bar too, after the form's own caption.
+class TCallReport {
+public:
+  void ShowIn(TForm* Form) {
+    FForm = Form;
+    FCaption = Form ? Form->Caption() : std::string();
+  }
+  void Report(const std::string& Call) {
+    std::printf("%s\n", Call.c_str());
+    std::fflush(stdout);
+    if (FForm) FForm->SetCaption(FCaption + " \u2014 " + Call);
+  }
+
+private:
+  TForm* FForm = nullptr;
+  std::string FCaption;
+};
+TCallReport g_calls;
+
 // Handlers the form file names, bound to stand-ins that report each call as
 // "Button1.OnClick: Button1Click".
-TReadOptions StandInOptions() {
+TReadOptions StandInOptions(bool StandInClasses) {
   TReadOptions Options;
+  if (StandInClasses) {
+    Options.StandInClass = [](const std::string&) -> TClass { return TPanel::StaticClass(); };
+    Options.SkippedProperty = [](TComponent* StandIn, const std::string& ClassName, const std::string& Name) {
+      std::fprintf(stderr, "kxview: %s is a panel standing in for %s, without its %s\n", StandIn->Name().c_str(),
+                   ClassName.c_str(), Name.c_str());
+    };
+  }
   Options.AnyRootClass = true;
   Options.FindHandler = [](TPersistent* Instance, const TPropInfo* Event, const std::string& HandlerName) {
     auto* Component = dynamic_cast<TComponent*>(Instance);
     const std::string Who = Component ? Component->Name() : Instance->GetNamePath();
     const std::string Call = Who + "." + Event->Name() + ": " + HandlerName;
-    return Event->MakeEventHandler([Call] {
-      std::printf("%s\n", Call.c_str());
-      std::fflush(stdout);
-    });
+    return Event->MakeEventHandler([Call] { g_calls.Report(Call); });
   };
   return Options;
 }
 
 // A plain form holding what the file describes; freed when it does not read.
-TForm* OpenForm(const std::string& FileName, const char* Size) {
+TForm* OpenForm(const std::string& FileName, const char* Size, bool StandInClasses) {
   const std::string Text = ReadText(FileName);
   TForm* Form = TCustomForm::Create<TForm>(Application);
   try {
-    Form->ReadFormText(Text, StandInOptions());
+    Form->ReadFormText(Text, StandInOptions(StandInClasses));
     if (Size) {
       const SIZE S = SizeArgument(Size);
       Form->SetClientSize(S.cx, S.cy);
@@ -182,6 +214,9 @@ public:
     FTimer->SetInterval(kReloadPollMs);
     FTimer->SetOnTimer([this](TObject*) { Poll(); });
   }
+  ~TReloader() { FTimer->Free(); }
+  TReloader(const TReloader&) = delete;
+  TReloader& operator=(const TReloader&) = delete;
 
 private:
   std::filesystem::file_time_type Stamp() const {
@@ -198,7 +233,7 @@ private:
     FForm->SetName("");
     TForm* Fresh = nullptr;
     try {
-      Fresh = OpenForm(FOptions.FormFile, FOptions.Size);
+      Fresh = OpenForm(FOptions.FormFile, FOptions.Size, FOptions.StandIns);
     } catch (const Exception& E) {
       FForm->SetName(Name);
       std::fprintf(stderr, "kxview: %s: %s\n", FOptions.FormFile.c_str(), E.Message().c_str());
@@ -207,6 +242,7 @@ private:
     Fresh->SetBounds(FForm->Left(), FForm->Top(), Fresh->Width(), Fresh->Height());
     Application->SetMainForm(Fresh);
     Fresh->Show();
+    g_calls.ShowIn(Fresh);
     FForm->Free();
     FForm = Fresh;
     std::fprintf(stderr, "kxview: %s read again\n", FOptions.FormFile.c_str());
@@ -217,6 +253,14 @@ private:
   TTimer* FTimer;
   std::filesystem::file_time_type FStamp;
 };
+
+// True when the host shows real windows: a display is named and Qt is not
+// told to render offscreen.
+bool HasDisplay() {
+  const char* Display = std::getenv("DISPLAY");
+  const char* Platform = std::getenv("QT_QPA_PLATFORM");
+  return Display && *Display && !(Platform && std::strcmp(Platform, "offscreen") == 0);
+}
 
 int RunViewer(int argc, char** argv) {
   ViewerOptions Options;
@@ -232,7 +276,7 @@ int RunViewer(int argc, char** argv) {
   Application->SetTitle("kxview " + Options.FormFile);
   TForm* Form = nullptr;
   try {
-    Form = OpenForm(Options.FormFile, Options.Size);
+    Form = OpenForm(Options.FormFile, Options.Size, Options.StandIns);
   } catch (const EReadError& E) {
     std::fprintf(stderr, "kxview: %s: %s\n", Options.FormFile.c_str(), E.Message().c_str());
     DoneApplication();
@@ -245,16 +289,17 @@ int RunViewer(int argc, char** argv) {
   TExampleInput Input(Form);
   for (const ViewerAction& Action : Options.Actions) Perform(Input, Action);
   int Result = 0;
-  const bool InWindow = std::getenv("DISPLAY") && !Options.Screenshot;
+  const bool InWindow = HasDisplay() && !Options.Screenshot;
   if (Options.Screenshot) {
     if (!HostSaveScreenshot(Form->Handle(), Options.Screenshot)) {
       std::fprintf(stderr, "kxview: cannot write %s\n", Options.Screenshot);
       Result = kFailed;
     }
   } else if (InWindow) {
-    TReloader* Reloader = Options.Reload ? new TReloader(Options, Form) : nullptr;
+    g_calls.ShowIn(Form);
+    std::optional<TReloader> Reloader;
+    if (Options.Reload) Reloader.emplace(Options, Form);
     Application->Run();
-    delete Reloader;
   }
   DoneApplication();
   HostShutdown();

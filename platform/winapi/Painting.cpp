@@ -150,9 +150,13 @@ QRegion visibleRegion(const WindowObject* w, bool wholeWindow, bool clipChildren
   if (clipChildren) {
     // Children show only inside the client area: a child that reaches past
     // it must not hide the frame or the scroll bars.
+    // Only children over what is visible of the client area take part: a
+    // scrolled window's children far outside it cost nothing.
+    const QRect reach =
+        clientArea(w) & visible.boundingRect().translated(-w->client.left, -w->client.top);
     QRegion kids;
     for (const WindowObject* c : w->children)
-      if (c->visibleFlag() && !c->messageOnly)
+      if (c->visibleFlag() && !c->messageOnly && toQRect(c->rect).intersects(reach))
         kids += coverage(c).translated(w->client.left, w->client.top);
     visible -= kids & clientArea(w).translated(w->client.left, w->client.top);
   }

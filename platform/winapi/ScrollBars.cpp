@@ -79,24 +79,21 @@ ScrollBarLayout LayoutOf(HWND hwnd, int bar, const BarState& s) {
                          s.tracking ? s.dragThumbStart : -1);
 }
 
-// Only the frame is repainted, as Windows repaints a bar: the client area
-// keeps what it has (a scrolled window must repaint no more than what its
-// scroll uncovered).
+// The bar is painted at once, as Windows paints a bar whose values change:
+// only the bar's own rectangle, through the window DC, with no non-client
+// repaint of the frame and nothing in the client area.
 void RedrawBar(HWND hwnd, int bar) {
   if (!IsWindowVisible(hwnd)) return;
-  (void)bar;
   NonClientLayout layout;
   if (!GetNonClientLayout(hwnd, &layout)) return;
-  // The whole window in client coordinates: everything outside the client
-  // area marks the frame, and the client part is dropped.
-  RECT frame = layout.window;
-  OffsetRect(&frame, -layout.client.left, -layout.client.top);
-  HRGN outside = CreateRectRgnIndirect(&frame);
-  HRGN client = CreateRectRgn(0, 0, layout.client.right - layout.client.left, layout.client.bottom - layout.client.top);
-  CombineRgn(outside, outside, client, RGN_DIFF);
-  RedrawWindow(hwnd, nullptr, outside, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
-  DeleteObject(client);
-  DeleteObject(outside);
+  const bool vert = (bar == SB_VERT || bar == SB_BOTH) && !IsRectEmpty(&layout.vScroll);
+  const bool horz = (bar == SB_HORZ || bar == SB_BOTH) && !IsRectEmpty(&layout.hScroll);
+  if (!vert && !horz) return;
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  if (vert) PaintBar(hwnd, dc, SB_VERT, layout.vScroll);
+  if (horz) PaintBar(hwnd, dc, SB_HORZ, layout.hScroll);
+  ReleaseDC(hwnd, dc);
 }
 
 int SetInfo(HWND hwnd, int bar, const SCROLLINFO& info, bool redraw) {

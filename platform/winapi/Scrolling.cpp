@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 using namespace kxwm;
 
@@ -15,12 +16,28 @@ QRegion movePixels(Surface& s, const QRegion& source, const QRegion& allowed, in
   const QRect bounds(0, 0, s.width, s.height);
   const QRegion dest = source.translated(dx, dy) & allowed & bounds;
   if (dest.isEmpty()) return dest;
+  if (dest.rectCount() == 1) {
+    // One rectangle: a single overlapping move, row by row in the order
+    // that reads each source row before it is overwritten.
+    const QRect to = dest.boundingRect();
+    const QRect from = to.translated(-dx, -dy);
+    if (bounds.contains(from)) {
+      const std::size_t rowBytes = static_cast<std::size_t>(to.width()) * 4;
+      const int rows = to.height();
+      for (int i = 0; i < rows; ++i) {
+        const int y = dy > 0 ? rows - 1 - i : i;
+        std::memmove(s.bits + static_cast<std::size_t>(to.top() + y) * s.width + to.left(),
+                     s.bits + static_cast<std::size_t>(from.top() + y) * s.width + from.left(), rowBytes);
+      }
+      return dest;
+    }
+  }
   // Copy through a buffer: the rectangles of one region may overlap the
   // source pixels of another.
   const QRect box = dest.boundingRect().translated(-dx, -dy) & bounds;
-  std::vector<std::uint32_t> buffer(static_cast<std::size_t>(box.width()) * box.height());
+  std::unique_ptr<std::uint32_t[]> buffer(new std::uint32_t[static_cast<std::size_t>(box.width()) * box.height()]);
   for (int y = 0; y < box.height(); ++y)
-    std::memcpy(buffer.data() + static_cast<std::size_t>(y) * box.width(),
+    std::memcpy(buffer.get() + static_cast<std::size_t>(y) * box.width(),
                 s.bits + static_cast<std::size_t>(box.top() + y) * s.width + box.left(),
                 static_cast<std::size_t>(box.width()) * 4);
   QRegion written;
@@ -30,7 +47,7 @@ QRegion movePixels(Surface& s, const QRegion& source, const QRegion& allowed, in
     const QRect to = from.translated(dx, dy);
     for (int y = 0; y < to.height(); ++y)
       std::memcpy(s.bits + static_cast<std::size_t>(to.top() + y) * s.width + to.left(),
-                  buffer.data() + static_cast<std::size_t>(from.top() - box.top() + y) * box.width() +
+                  buffer.get() + static_cast<std::size_t>(from.top() - box.top() + y) * box.width() +
                       (from.left() - box.left()),
                   static_cast<std::size_t>(to.width()) * 4);
     written += to;

@@ -482,7 +482,7 @@ TEST_F(CategoryGroupTest, SurvivesAFormFile) {
                            "CategorySpacing", "BackGroundImage", "BodyColor", "PlaySound", "AllowAllUp",
                            "SelectionParams", "SingleSelected", "OnDrawCategory", "OnCategoryClick", "OnChanging",
                            "OnChange", "OnInfoTip", "VertScrollBar", "HorzScrollBar", "Version", "TabStop", "Align",
-                           "Font", "ParentColor", "Visible", "Enabled", "OnClick", "OnMouseWheel"})
+                           "Font", "ParentColor", "Visible", "Enabled", "PopupMenu", "OnClick", "OnMouseWheel"})
     EXPECT_NE(std::find(Names.begin(), Names.end(), Name), Names.end()) << Name;
   for (const char* Name : {"Caption", "Color", "DoubleBuffered", "OnEnter", "OnKeyDown", "Anchors"})
     EXPECT_EQ(std::find(Names.begin(), Names.end(), Name), Names.end()) << Name;

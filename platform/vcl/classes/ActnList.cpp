@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vcl/classes/ClassRegistry.h"
 #include "vcl/classes/TypInfo.h"
 #include "vcl/rtl/SysUtils.h"
 
@@ -413,3 +414,11 @@ void TActionList::DeclareProperties(TPropertyList& p) {
   p.Event("OnExecute", &TActionList::OnExecute);
   p.Event("OnUpdate", &TActionList::OnUpdate);
 }
+
+namespace {
+// Form files name these classes.
+const bool ActionsRegistered = [] {
+  RegisterClasses({TActionList::StaticClass(), TAction::StaticClass()});
+  return true;
+}();
+}  // namespace

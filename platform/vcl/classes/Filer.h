@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/classes/Component.h"
@@ -79,6 +80,12 @@ struct TReadOptions {
       FindHandler;
   // A given root stands for whatever class the file names for it.
   bool AnyRootClass = false;
+  // Asked for a class nobody registered: a registered class to make in its
+  // place, or null for the usual "not found" error.  The properties such a
+  // stand-in lacks are passed to SkippedProperty and left unread.
+  std::function<TClass(const std::string& ClassName)> StandInClass;
+  std::function<void(TComponent* StandIn, const std::string& ClassName, const std::string& PropertyName)>
+      SkippedProperty;
 };
 
 class TReader : public TFiler {
@@ -134,13 +141,17 @@ private:
   void ReadPropValue(TPersistent* instance, const TPropInfo* info, const TFormValue& value,
                      const TFormProperty& property);
   void ReadCollection(TCollection* collection, const TFormValue& value);
-  void ReadDefinedProperty(TPersistent* instance, const std::string& name, const TFormProperty& property);
+  // component: the one whose property this is (instance may be its sub-object).
+  void ReadDefinedProperty(TPersistent* instance, const std::string& name, const TFormProperty& property,
+                           TPersistent* component);
   void DoFixups();
   void CallLoaded();
   void Abandon(TComponent* createdRoot);
   const TFormValue& TakeValue();
   [[noreturn]] void ErrorAt(const std::string& message, int line, int column, const std::string& text);
   [[noreturn]] void ValueError(const std::string& message, const TFormValue& value);
+  // True when instance is a stand-in, after reporting the property skipped.
+  bool SkipForStandIn(TPersistent* instance, const TFormProperty& property);
 
   std::string text_;
   const TFormObject* node_ = nullptr;
@@ -155,6 +166,8 @@ private:
   bool definedFound_ = false;
   std::vector<TCursor> cursors_;
   TReadOptions options_;
+  // Components made by StandInClass, with the class the file names.
+  std::vector<std::pair<TComponent*, std::string>> standIns_;
 };
 
 class TWriter : public TFiler {

@@ -199,10 +199,20 @@ TComponent* TReader::ReadRootComponent(TComponent* Root, TComponent* Owner) {
   }
 }
 
+bool TReader::SkipForStandIn(TPersistent* instance, const TFormProperty& property) {
+  for (const auto& [component, className] : standIns_) {
+    if (component != instance) continue;
+    if (options_.SkippedProperty) options_.SkippedProperty(component, className, property.Name);
+    return true;
+  }
+  return false;
+}
+
 void TReader::Abandon(TComponent* createdRoot) {
   for (TComponent* c : loaded_)
     if (c) c->componentState_.Exclude(csLoading).Exclude(csReading);
   fixups_.clear();
+  standIns_.clear();
   // Last made first: a component's owner was always made before it.
   while (!created_.empty()) {
     TComponent* c = created_.back();
@@ -215,6 +225,7 @@ void TReader::Abandon(TComponent* createdRoot) {
 
 TComponent* TReader::MakeComponent(const TFormObject& node, TComponent* owner) {
   TClass cls = GetClass(node.ClassName);
+  const bool standIn = !cls && options_.StandInClass && (cls = options_.StandInClass(node.ClassName)) != nullptr;
   if (!cls) ErrorAt("Class " + node.ClassName + " not found", node.Line, node.Column, node.ClassName);
   if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->create)
     ErrorAt("Class " + node.ClassName + " cannot be created by name", node.Line, node.Column, node.ClassName);
@@ -225,6 +236,7 @@ TComponent* TReader::MakeComponent(const TFormObject& node, TComponent* owner) {
     ErrorAt("Cannot create " + node.ClassName + ": " + e.Message(), node.Line, node.Column, node.ClassName);
   }
   created_.push_back(c);
+  if (standIn) standIns_.emplace_back(c, node.ClassName);
   if (!node.Name.empty()) {
     try {
       c->SetName(node.Name);
@@ -306,6 +318,7 @@ void TReader::ReadProperty(TPersistent* instance, const TFormProperty& property)
   try {
     for (size_t i = 0; i + 1 < path.size(); ++i) {
       const TPropInfo* info = GetPropInfo(target, path[i]);
+      if (!info && SkipForStandIn(instance, property)) return;
       if (!info)
         ErrorAt("Property " + path[i] + " does not exist", property.Line, property.Column, property.Name);
       TPropertyKind kind = info->PropertyKind();
@@ -324,7 +337,7 @@ void TReader::ReadProperty(TPersistent* instance, const TFormProperty& property)
     if (info)
       ReadPropValue(target, info, property.Value, property);
     else
-      ReadDefinedProperty(target, path.back(), property);
+      ReadDefinedProperty(target, path.back(), property, instance);
   } catch (const EReadError&) {
     throw;
   } catch (const Exception& e) {
@@ -446,7 +459,8 @@ void TReader::ReadCollection(TCollection* collection, const TFormValue& value) {
   collection->EndUpdate();
 }
 
-void TReader::ReadDefinedProperty(TPersistent* instance, const std::string& name, const TFormProperty& property) {
+void TReader::ReadDefinedProperty(TPersistent* instance, const std::string& name, const TFormProperty& property,
+                                  TPersistent* component) {
   definedName_ = name;
   definedProperty_ = &property;
   definedFound_ = false;
@@ -458,6 +472,7 @@ void TReader::ReadDefinedProperty(TPersistent* instance, const std::string& name
     throw;
   }
   definedProperty_ = nullptr;
+  if (!definedFound_ && SkipForStandIn(component, property)) return;
   if (!definedFound_)
     ErrorAt("Property " + property.Name + " does not exist", property.Line, property.Column, property.Name);
 }
@@ -602,6 +617,7 @@ void TReader::CallLoaded() {
     if (TComponent* c = loaded_[i]) c->Loaded();
   loaded_.clear();
   created_.clear();
+  standIns_.clear();
 }
 
 TComponent* ReadComponent(TStream* Stream, TComponent* Instance, TComponent* Owner) {

@@ -230,13 +230,17 @@ void TMenuWindow::Dispatch(TMessage& Message) {
       if (FPendingSubMenu >= 0 && FPendingSubMenu == FSelected) OpenSubMenu(false);
       return;
     case WM_CAPTURECHANGED:
-      // Another window took the mouse (or the focus moved): the menu goes,
-      // unless the capture only moved to another level of it.
+      // Another window took the mouse, or the capture was released: the
+      // menu goes, unless the capture only moved to another level of it.
+      // A level being closed is no longer listed and closes nothing.
       if (ActivePopupMenu() == FMenu) {
         HWND Taker = reinterpret_cast<HWND>(Message.LParam);
-        bool OwnLevel = false;
-        for (TMenuWindow* Level : FMenu->FWindows) OwnLevel |= Level->HandleIfAllocated() == Taker;
-        if (!OwnLevel && Taker) FMenu->CloseMenu();
+        bool Listed = false, OwnLevel = false;
+        for (TMenuWindow* Level : FMenu->FWindows) {
+          Listed |= Level == this;
+          OwnLevel |= Taker && Level->HandleIfAllocated() == Taker;
+        }
+        if (Listed && !OwnLevel) FMenu->CloseMenu();
       }
       return;
   }

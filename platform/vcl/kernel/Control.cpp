@@ -462,6 +462,7 @@ void TControl::SetMouseCapture(bool Value) {
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
   if (!(IsVisible || (IsDesigning() && !FControlStyle.Contains(csNoDesignVisible)))) return;
   if (!FParent || !FParent->HandleAllocated()) return;
+  if (FParent->FControlState.Contains(csChildPixelsMoved)) return;
   RECT R = BoundsRect();
   ::InvalidateRect(FParent->HandleIfAllocated(), &R,
                    !(IsOpaque || FParent->FControlStyle.Contains(csOpaque) ||
@@ -1051,6 +1052,7 @@ void TControl::DeclareProperties(TPropertyList& p) {
   p.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
   p.Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
   p.Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
+  p.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   p.Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false).Stored(&TControl::IsShowHintStored);
   p.Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true).Stored(&TControl::IsVisibleStored);
   p.Event("OnCanResize", &TControl::OnCanResize);

@@ -35,7 +35,10 @@ using TControlStyle = Set<TControlStyleFlag>;
 enum TControlStateFlag {
   csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
   csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csDesignerHide,
-  csPanning, csRecreating, csAligning, csGlassPaint, csPrintClient
+  csPanning, csRecreating, csAligning, csGlassPaint, csPrintClient,
+  // The window's pixels already moved with its windowless children: their
+  // moves invalidate nothing in it.
+  csChildPixelsMoved
 };
 using TControlState = Set<TControlStateFlag>;
 

@@ -8,6 +8,8 @@
 #include "vcl/kernel/Form.h"
 #include "vcl/kernel/ControlCanvas.h"
 #include "vcl/kernel/Screen.h"
+#include "vcl/controls/MenuWindow.h"
+#include "vcl/controls/Menus.h"
 #include "vcl/controls/StdWindowClasses.h"
 #include "vcl/rtl/Math.h"
 #include "vcl/rtl/SysUtils.h"
@@ -683,19 +685,21 @@ void TWinControl::DoAlign(TAlign AAlign, TControl* AControl, RECT& Rect) {
   const bool Sided = AAlign == alTop || AAlign == alBottom || AAlign == alLeft || AAlign == alRight;
   std::vector<TControl*> List;
   if (AControl && AControl->FAlign == AAlign && AControl->IsVisibleForLayout()) List.push_back(AControl);
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* Control = Controls(I);
-    if (Control == AControl || Control->FAlign != AAlign || !Control->IsVisibleForLayout()) continue;
+  auto Take = [&](TControl* Control) {
+    if (Control == AControl || Control->FAlign != AAlign || !Control->IsVisibleForLayout()) return;
     // Only the four sides are ordered; the others keep the child order,
     // so a container of many unaligned children is laid out in linear time.
     if (!Sided) {
       List.push_back(Control);
-      continue;
+      return;
     }
     auto Pos = List.begin();
     while (Pos != List.end() && !InsertBefore(Control, *Pos)) ++Pos;
     List.insert(Pos, Control);
-  }
+  };
+  // The order of Controls(): the windowless children, then the windowed.
+  for (TControl* Control : FControls) Take(Control);
+  for (TWinControl* Control : FWinControls) Take(Control);
   const RECT Client = GetClientRect();
   const POINT ParentSize{Client.right - Client.left, Client.bottom - Client.top};
   for (TControl* Control : List) {
@@ -1345,10 +1349,15 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
   }
   // A copy: painting code may change the list (a control hiding itself).
   const std::vector<TControl*> Children = FControls;
+  // Children outside the clip box are passed over on their bounds alone.
+  RECT Box{};
+  const bool Clipped = ::GetClipBox(DC, &Box) != ERROR;
   for (; I < Children.size(); ++I) {
     TControl* Control = Children[I];
+    const RECT R = Control->BoundsRect();
+    if (Clipped && (R.right <= Box.left || R.left >= Box.right || R.bottom <= Box.top || R.top >= Box.bottom))
+      continue;
     if (!Control->IsVisibleForLayout()) continue;
-    RECT R = Control->BoundsRect();
     if (!::RectVisible(DC, &R)) continue;
     if (FControlState.Contains(csPaintCopy)) Control->FControlState.Include(csPaintCopy);
     const int Saved = ::SaveDC(DC);
@@ -1526,6 +1535,8 @@ void TWinControl::CMUnDockClient(TMessage& Message) {
 void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS: {
+      // The focus moving to a control closes an open pop-up menu.
+      if (TPopupMenu* Open = ActivePopupMenu(); Open && !dynamic_cast<TMenuWindow*>(this)) Open->CloseMenu();
       TCustomForm* Form = GetParentForm(this);
       if (Form && !Form->SetFocusedControl(this)) return;
       break;

@@ -203,6 +203,41 @@ struct Span {
 using Spans = std::vector<Span>;
 QRegion regionFromSpans(Spans spans);
 
+// Runs of one row: sorted, disjoint and not touching when normalised.
+struct Run {
+  int x0;
+  int x1;  // exclusive
+};
+using Runs = std::vector<Run>;
+// Normalised run lists of a row: a ∩ b, a ∪ b and a − b appended to `out`
+// (inputs sorted by x0 and not overlapping; touching is allowed).
+void intersectRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Runs& out);
+void uniteRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Runs& out);
+void subtractRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Runs& out);
+
+// Paints normalised runs row by row into the DC's bitmap with its clip
+// applied, without building a region: the same pixels as paintRegion of
+// the region the runs make.  Rows outside [top, bottom) are not painted.
+// Paints the union of the spans (surface coordinates) with the clip
+// applied: row by row straight into the bitmap when the spans come sorted
+// by row and, in a row, left to right without overlapping (as the shape
+// builders give them), through a region otherwise.
+void paintSpans(HDC__* dc, const Spans& spans, const Paint& paint);
+
+class RowPainter {
+public:
+  RowPainter(HDC__* dc, int top, int bottom);
+  void paint(int y, const Run* runs, std::size_t n, const Paint& paint);
+
+private:
+  HBITMAP__* bitmap_ = nullptr;
+  int top_ = 0;
+  int bottom_ = 0;
+  std::vector<std::size_t> clipStart_;  // per row, into clip_ (and, last, the end)
+  Runs clip_;
+  Runs scratch_;
+};
+
 // Shapes as GDI rasterises them (pixel sets).
 // The rows a shape is built for: drawing needs only the rows near the clip,
 // and no shape is built beyond kMaxRows from the origin (a guard against

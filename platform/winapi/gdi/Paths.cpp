@@ -64,7 +64,7 @@ BOOL CloseFigure(HDC dcHandle) {
 BOOL FillPath(HDC dcHandle) {
   HDC__* dc = readyPath(dcHandle);
   if (!dc) return FALSE;
-  paintRegion(dc, polygonRegion(fillPolygons(dc), dc->state.polyFillMode, drawRows(dc, 1)),
+  paintSpans(dc, polygonSpans(fillPolygons(dc), dc->state.polyFillMode, drawRows(dc, 1)),
               brushPaint(dc, dc->state.brush));
   consume(dc);
   return TRUE;
@@ -81,7 +81,7 @@ BOOL StrokePath(HDC dcHandle) {
 BOOL StrokeAndFillPath(HDC dcHandle) {
   HDC__* dc = readyPath(dcHandle);
   if (!dc) return FALSE;
-  paintRegion(dc, polygonRegion(fillPolygons(dc), dc->state.polyFillMode, drawRows(dc, 1)),
+  paintSpans(dc, polygonSpans(fillPolygons(dc), dc->state.polyFillMode, drawRows(dc, 1)),
               brushPaint(dc, dc->state.brush));
   // Filling closes every figure, so the outline does too.
   std::vector<PathFigure> closed = dc->path;

@@ -78,7 +78,70 @@ void blendSse2(std::uint8_t* dest, const std::uint8_t* src, int bytes, unsigned 
 }
 #endif
 
+// floor(t / 255) for t <= 65025, the same expression as the scalar blends.
+inline unsigned div255(unsigned t) { return (t * 0x8081u) >> 23; }
+
+void blendPremultipliedTail(std::uint32_t* dest, const std::uint32_t* src, int count, unsigned alpha) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t p = src[i];
+    unsigned sc[4];
+    for (int k = 0; k < 4; ++k) {
+      const unsigned v = (p >> (8 * k)) & 0xFF;
+      sc[k] = alpha == 255 ? v : div255(v * alpha);
+    }
+    const unsigned keep = 255 - sc[3];
+    const std::uint32_t q = dest[i];
+    std::uint32_t out = 0;
+    for (int k = 0; k < 4; ++k) {
+      const unsigned v = sc[k] + div255(((q >> (8 * k)) & 0xFF) * keep);
+      out |= (v > 255 ? 255u : v) << (8 * k);
+    }
+    dest[i] = out;
+  }
+}
+
+#if defined(__x86_64__)
+// Two pixels in 16-bit lanes: the products stay below 65536, and
+// (t * 0x8081) >> 23 is mulhi by 0x8081 followed by a shift of 7.
+inline __m128i overSse2(__m128i s, __m128i d, __m128i alpha, bool scale, __m128i magic, __m128i full) {
+  if (scale) s = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(s, alpha), magic), 7);
+  __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i keep = _mm_sub_epi16(full, a);
+  const __m128i kept = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(d, keep), magic), 7);
+  return _mm_add_epi16(s, kept);
+}
+
+void blendPremultipliedSse2(std::uint32_t* dest, const std::uint32_t* src, int count, unsigned alpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
+  const bool scale = alpha != 255;
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    // Fully transparent source pixels leave the destination as it is.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
+    const __m128i lo = overSse2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), a, scale, magic, full);
+    const __m128i hi = overSse2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), a, scale, magic, full);
+    // Saturating packing clamps the sums to 255.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(lo, hi));
+  }
+  blendPremultipliedTail(dest + i, src + i, count - i, alpha);
+}
+#endif
+
 }  // namespace
+
+void blendPremultipliedPixels(std::uint32_t* dest, const std::uint32_t* src, int count, unsigned alpha) {
+#if defined(__x86_64__)
+  blendPremultipliedSse2(dest, src, count, alpha);
+#else
+  blendPremultipliedTail(dest, src, count, alpha);
+#endif
+}
 
 void fillPixels(std::uint32_t* dest, int count, std::uint32_t value) {
 #if defined(__x86_64__) && defined(__GNUC__)

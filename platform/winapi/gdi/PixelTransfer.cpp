@@ -81,47 +81,6 @@ void blendPerPixel(std::uint8_t* d, const std::uint8_t* s, unsigned a) {
   }
 }
 
-// A row of per-pixel blending.  Icons are mostly fully transparent or fully
-// opaque: a source pixel of all zero bytes leaves the destination as it is
-// and an opaque one under full constant alpha replaces it, exactly as
-// blendPerPixel computes them, without the arithmetic.
-// The products x * y / 255 (truncated, as div255) for every pair of bytes.
-const std::uint8_t* scaledBytes() {
-  static const std::vector<std::uint8_t> table = [] {
-    std::vector<std::uint8_t> t(256 * 256);
-    for (unsigned x = 0; x < 256; ++x)
-      for (unsigned y = 0; y < 256; ++y) t[x * 256 + y] = static_cast<std::uint8_t>(div255(x * y));
-    return t;
-  }();
-  return table.data();
-}
-
-void blendPerPixelRow(std::uint32_t* d, const std::uint32_t* s, int count, unsigned a) {
-  const std::uint8_t* scaled = scaledBytes();
-  const std::uint8_t* byConstant = scaled + a * 256;
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t p = s[i];
-    if (p == 0) continue;
-    if (a == 255 && (p >> 24) == 255) {
-      d[i] = p;
-      continue;
-    }
-    std::uint32_t sc[4];
-    for (int k = 0; k < 4; ++k) {
-      const std::uint32_t v = (p >> (8 * k)) & 0xFF;
-      sc[k] = a == 255 ? v : byConstant[v];
-    }
-    const std::uint8_t* keep = scaled + (255 - sc[3]) * 256;
-    const std::uint32_t q = d[i];
-    std::uint32_t out = 0;
-    for (int k = 0; k < 4; ++k) {
-      const std::uint32_t v = sc[k] + keep[(q >> (8 * k)) & 0xFF];
-      out |= (v > 255 ? 255u : v) << (8 * k);
-    }
-    d[i] = out;
-  }
-}
-
 struct Transfer {
   QRect dest;       // surface coordinates, normalised
   QRect source;     // view coordinates, normalised
@@ -152,8 +111,22 @@ void moveWithinBitmap(HBITMAP__* target, const QRect& dest, const Transfer& t) {
 void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& op) {
   HBITMAP__* target = targetBitmap(dc);
   if (!target || transfer.dest.isEmpty()) return;
-  const QRegion area = QRegion(transfer.dest) & clipRegion(dc);
-  if (area.isEmpty()) return;
+  // The rectangles of the destination inside the clip; a clip of one
+  // rectangle (the usual case) needs no region arithmetic.
+  const QRegion& clip = clipRegion(dc);
+  QRect single;
+  QRegion pieces;
+  const QRect* areaBegin = &single;
+  const QRect* areaEnd = &single + 1;
+  if (clip.rectCount() <= 1) {
+    single = transfer.dest & clip.boundingRect();
+    if (single.isEmpty()) return;
+  } else {
+    pieces = QRegion(transfer.dest) & clip;
+    if (pieces.isEmpty()) return;
+    areaBegin = pieces.begin();
+    areaEnd = pieces.end();
+  }
 
   Transfer t = transfer;
   std::vector<std::uint32_t> copy;
@@ -163,8 +136,8 @@ void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& o
     if (src->row0 == target->row0) {
       const bool plainCopy = op.kind == OpKind::Rop3 && op.rop == 0xCC;
       const bool unscaled = t.dest.size() == t.source.size() && !t.mirrorX && !t.mirrorY;
-      if (plainCopy && unscaled && area.rectCount() == 1) {
-        moveWithinBitmap(target, area.boundingRect(), t);
+      if (plainCopy && unscaled && areaEnd - areaBegin == 1) {
+        moveWithinBitmap(target, *areaBegin, t);
         return;
       }
       // Otherwise the part of the source inside the bitmap is read from a
@@ -194,7 +167,8 @@ void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& o
   auto srcX = [&](int x) { return identity ? t.source.left() + (x - t.dest.left()) : xmap[static_cast<std::size_t>(x - t.dest.left())]; };
   auto srcY = [&](int y) { return identity ? t.source.top() + (y - t.dest.top()) : ymap[static_cast<std::size_t>(y - t.dest.top())]; };
 
-  for (const QRect& r : area) {
+  for (const QRect* piece = areaBegin; piece != areaEnd; ++piece) {
+    const QRect& r = *piece;
     for (int y = r.top(); y <= r.bottom(); ++y) {
       std::uint32_t* drow = target->row(y);
       const std::uint32_t* srow = nullptr;
@@ -221,7 +195,7 @@ void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& o
           continue;
         }
         if (op.kind == OpKind::PerPixel) {
-          blendPerPixelRow(drow + x0, srow + x0 + shift, x1 - x0, op.alpha);
+          blendPremultipliedPixels(drow + x0, srow + x0 + shift, x1 - x0, op.alpha);
           continue;
         }
       }
@@ -230,9 +204,13 @@ void run(HDC__* dc, const Transfer& transfer, const SourceView* src, const Op& o
         const int* map = xmap.data() + (x0 - t.dest.left());
         if (op.kind == OpKind::Constant) {
           gathered.resize(static_cast<std::size_t>(x1 - x0));
-          gatherPixels(gathered.data(), srow, map, x1 - x0);
+          // A source one pixel wide maps every column to that pixel.
+          if (view.width == 1) fillPixels(gathered.data(), x1 - x0, srow[0]);
+          else gatherPixels(gathered.data(), srow, map, x1 - x0);
           blendConstantBytes(reinterpret_cast<std::uint8_t*>(drow + x0),
                              reinterpret_cast<const std::uint8_t*>(gathered.data()), (x1 - x0) * 4, op.alpha);
+        } else if (view.width == 1) {
+          fillPixels(drow + x0, x1 - x0, srow[0]);
         } else {
           gatherPixels(drow + x0, srow, map, x1 - x0);
         }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kxgdi {
 namespace {
@@ -130,6 +131,118 @@ void paintRegion(HDC__* dc, const QRegion& surfaceRegion, const Paint& paint) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
       paintRow(bitmap->row(y), y, r.left(), r.right() + 1, paint);
     }
+  }
+}
+
+namespace {
+
+inline void pushMerged(Runs& out, std::size_t first, int x0, int x1) {
+  if (x1 <= x0) return;
+  if (out.size() > first && out.back().x1 >= x0) {
+    out.back().x1 = std::max(out.back().x1, x1);
+  } else {
+    out.push_back(Run{x0, x1});
+  }
+}
+
+}  // namespace
+
+void intersectRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Runs& out) {
+  const std::size_t first = out.size();
+  std::size_t i = 0, j = 0;
+  while (i < na && j < nb) {
+    pushMerged(out, first, std::max(a[i].x0, b[j].x0), std::min(a[i].x1, b[j].x1));
+    if (a[i].x1 < b[j].x1) ++i;
+    else ++j;
+  }
+}
+
+void uniteRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Runs& out) {
+  const std::size_t first = out.size();
+  std::size_t i = 0, j = 0;
+  while (i < na || j < nb) {
+    const Run& r = (j >= nb || (i < na && a[i].x0 <= b[j].x0)) ? a[i++] : b[j++];
+    pushMerged(out, first, r.x0, r.x1);
+  }
+}
+
+void subtractRuns(const Run* a, std::size_t na, const Run* b, std::size_t nb, Runs& out) {
+  const std::size_t first = out.size();
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < na; ++i) {
+    int cur = a[i].x0;
+    const int end = a[i].x1;
+    while (j < nb && b[j].x1 <= cur) ++j;
+    for (std::size_t k = j; k < nb && b[k].x0 < end && cur < end; ++k) {
+      if (b[k].x0 > cur) pushMerged(out, first, cur, b[k].x0);
+      cur = std::max(cur, b[k].x1);
+    }
+    pushMerged(out, first, cur, end);
+  }
+}
+
+RowPainter::RowPainter(HDC__* dc, int top, int bottom) : bitmap_(targetBitmap(dc)) {
+  if (!bitmap_) return;
+  const QRegion& clip = clipRegion(dc);
+  const QRect bounds = clip.boundingRect();
+  top_ = std::max(top, bounds.top());
+  bottom_ = std::min(bottom, bounds.bottom() + 1);
+  if (bottom_ <= top_) return;
+  const std::size_t n = static_cast<std::size_t>(bottom_ - top_);
+  // Count, then place: a region's rectangles come band by band and, in a
+  // band, from left to right, so each row's runs come out sorted.
+  std::vector<std::size_t> count(n + 1, 0);
+  for (const QRect& r : clip) {
+    for (int y = std::max(r.top(), top_); y < std::min(r.bottom() + 1, bottom_); ++y) ++count[y - top_];
+  }
+  clipStart_.assign(n + 1, 0);
+  for (std::size_t k = 0; k < n; ++k) clipStart_[k + 1] = clipStart_[k] + count[k];
+  clip_.resize(clipStart_[n]);
+  std::vector<std::size_t> fill(clipStart_.begin(), clipStart_.end() - 1);
+  for (const QRect& r : clip) {
+    for (int y = std::max(r.top(), top_); y < std::min(r.bottom() + 1, bottom_); ++y)
+      clip_[fill[y - top_]++] = Run{r.left(), r.right() + 1};
+  }
+}
+
+void RowPainter::paint(int y, const Run* runs, std::size_t n, const Paint& paint) {
+  if (!bitmap_ || y < top_ || y >= bottom_ || n == 0) return;
+  if (paint.kind == Paint::Kind::None || paint.rop2 == R2_NOP) return;
+  const std::size_t k = static_cast<std::size_t>(y - top_);
+  scratch_.clear();
+  intersectRuns(runs, n, clip_.data() + clipStart_[k], clipStart_[k + 1] - clipStart_[k], scratch_);
+  std::uint32_t* row = bitmap_->row(y);
+  for (const Run& r : scratch_) paintRow(row, y, r.x0, r.x1, paint);
+}
+
+void paintSpans(HDC__* dc, const Spans& spans, const Paint& paint) {
+  if (paint.kind == Paint::Kind::None || paint.rop2 == R2_NOP || spans.empty()) return;
+  int lastY = spans.front().y;
+  int lastX1 = std::numeric_limits<int>::min();
+  for (const Span& s : spans) {
+    if (s.y < lastY || (s.y == lastY && s.x1 > s.x0 && s.x0 < lastX1)) {
+      paintRegion(dc, regionFromSpans(spans), paint);
+      return;
+    }
+    if (s.y != lastY) {
+      lastY = s.y;
+      lastX1 = std::numeric_limits<int>::min();
+    }
+    if (s.x1 > s.x0) lastX1 = s.x1;
+  }
+  RowPainter painter(dc, spans.front().y, spans.back().y + 1);
+  Runs runs;
+  std::size_t i = 0;
+  while (i < spans.size()) {
+    const int y = spans[i].y;
+    runs.clear();
+    for (; i < spans.size() && spans[i].y == y; ++i) {
+      const Span& s = spans[i];
+      if (s.x1 <= s.x0) continue;
+      if (!runs.empty() && runs.back().x1 >= s.x0) runs.back().x1 = std::max(runs.back().x1, s.x1);
+      else runs.push_back(Run{s.x0, s.x1});
+    }
+    painter.paint(y, runs.data(), runs.size(), paint);
   }
 }
 
@@ -279,7 +392,17 @@ Spans polygonSpans(const std::vector<std::vector<QPointF>>& polygons, int fillMo
       const double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
       crossings.emplace_back(x, e->dir);
     }
-    std::sort(crossings.begin(), crossings.end());
+    // A row crosses few edges: insertion sort beats the general sort there.
+    if (crossings.size() <= 16) {
+      for (std::size_t i = 1; i < crossings.size(); ++i) {
+        const std::pair<double, int> v = crossings[i];
+        std::size_t j = i;
+        for (; j > 0 && v < crossings[j - 1]; --j) crossings[j] = crossings[j - 1];
+        crossings[j] = v;
+      }
+    } else {
+      std::sort(crossings.begin(), crossings.end());
+    }
     auto addSpan = [&](double xa, double xb) {
       const int x0 = static_cast<int>(std::ceil(xa));
       const int x1 = static_cast<int>(std::ceil(xb));
@@ -395,7 +518,7 @@ void fillStrokePath(HDC__* dc, const QPainterPath& path) {
   for (const QPolygonF& poly : outline.toFillPolygons()) {
     polygons.emplace_back(poly.begin(), poly.end());
   }
-  paintRegion(dc, polygonRegion(polygons, WINDING, drawRows(dc, 1)), penPaint(dc));
+  paintSpans(dc, polygonSpans(polygons, WINDING, drawRows(dc, 1)), penPaint(dc));
 }
 
 }  // namespace

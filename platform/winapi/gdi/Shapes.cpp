@@ -84,7 +84,7 @@ void drawClosedShape(HDC__* dc, Box logical, SpansOf&& spansOf,
   const RowRange rows = drawRows(dc, (dc->state.pen ? dc->state.pen->width : 1) + 4);
   if (!hasPen(dc)) {
     // Without a pen GDI fills one pixel less to the right and bottom.
-    paintRegion(dc, regionFromSpans(spansOf(Box{box.l, box.t, box.r - 1, box.b - 1}, rows)), brush);
+    paintSpans(dc, spansOf(Box{box.l, box.t, box.r - 1, box.b - 1}, rows), brush);
     return;
   }
   const HPEN__* pen = dc->state.pen;
@@ -220,26 +220,139 @@ QRegion straightEdgeStroke(const ArcGeometry& g, ArcShape shape, int width, RowR
   return polygonRegion(polygons, WINDING, rows);
 }
 
-// The common case of a solid pen one pixel wide, with each region built
-// once: the same pixels as the general path of drawClosedShape.  `box` and
-// the radial points are in surface pixels.
+// Per-row run lists of the rows [top, top + start.size() - 1).
+struct RowRuns {
+  int top = 0;
+  std::vector<std::size_t> start{0};
+  Runs runs;
+  void endRow() { start.push_back(runs.size()); }
+  std::size_t rows() const { return start.size() - 1; }
+  const Run* at(std::size_t k) const { return runs.data() + start[k]; }
+  std::size_t count(std::size_t k) const { return start[k + 1] - start[k]; }
+};
+
+// The common case of a solid pen one pixel wide, worked out row by row
+// straight into the bitmap: the same pixels as the general path of
+// drawClosedShape (the ellipse, cut by the sector, plus the straight edges;
+// the pen takes the pixels on the border of that set and the edges, the
+// brush the rest).  `box` and the radial points are in surface pixels.
 void drawThinArcShape(HDC__* dc, Box box, ArcShape shape, bool full, int xs, int ys, int xe, int ye) {
   const RowRange rows = drawRows(dc, 5);
-  const QRegion ellipse = regionFromSpans(ellipseSpans(box.l, box.t, box.r, box.b, rows));
-  QRegion all = ellipse;
-  QRegion edges;
-  if (!full) {
+  const int top = std::max(rows.top, box.t);
+  const int bottom = std::min(rows.bottom, box.b);
+  if (bottom <= top) return;
+  const std::size_t n = static_cast<std::size_t>(bottom - top);
+  const Spans ellipse = ellipseSpans(box.l, box.t, box.r, box.b, rows);
+  // Per row: the ellipse's run (empty when the row misses it).
+  std::vector<Run> ellipseRow(n, Run{0, 0});
+  for (const Span& sp : ellipse) ellipseRow[static_cast<std::size_t>(sp.y - top)] = Run{sp.x0, sp.x1};
+
+  RowRuns all;   // the shape's pixels
+  RowRuns edges; // the straight edges within the ellipse
+  all.top = edges.top = top;
+  all.start.reserve(n + 1);
+  edges.start.reserve(n + 1);
+  if (full) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (ellipseRow[k].x1 > ellipseRow[k].x0) all.runs.push_back(ellipseRow[k]);
+      all.endRow();
+      edges.endRow();
+    }
+  } else {
     const ArcGeometry dg = arcGeometry(dc, box, xs, ys, xe, ye);
     std::vector<QPointF> sector = sectorPolygon(dg, shape == ArcShape::Pie ? dg.box.center() : dg.start, QPointF());
     if (shape == ArcShape::Chord) sector.push_back(dg.end);
-    edges = edgePixels(dg, shape, rows) & ellipse;
-    // The sector only matters on the ellipse's own rows.
-    const RowRange boxRows{std::max(rows.top, box.t), std::min(rows.bottom, box.b)};
-    all = (ellipse & polygonRegion({sector}, WINDING, boxRows)) | edges;
+    const Spans sectorSpans = polygonSpans({sector}, WINDING, RowRange{top, bottom});
+    // The edge pixels, as in edgePixels.
+    const QPoint centre = dg.box.center().toPoint();
+    const QPoint startPt = dg.start.toPoint();
+    const QPoint endPt = dg.end.toPoint();
+    std::vector<QPoint> pts{startPt, endPt};
+    if (shape == ArcShape::Pie) {
+      bresenham(centre.x(), centre.y(), startPt.x(), startPt.y(), pts);
+      bresenham(centre.x(), centre.y(), endPt.x(), endPt.y(), pts);
+    } else {
+      bresenham(startPt.x(), startPt.y(), endPt.x(), endPt.y(), pts);
+    }
+    // Bucket the points by row (counted, then placed); each row holds only
+    // a few, sorted in place.
+    std::vector<std::size_t> rowPts(n + 1, 0);
+    for (const QPoint& p : pts)
+      if (p.y() >= top && p.y() < bottom) ++rowPts[static_cast<std::size_t>(p.y() - top) + 1];
+    for (std::size_t k = 0; k < n; ++k) rowPts[k + 1] += rowPts[k];
+    std::vector<int> xsByRow(rowPts[n]);
+    {
+      std::vector<std::size_t> fill(rowPts.begin(), rowPts.end() - 1);
+      for (const QPoint& p : pts)
+        if (p.y() >= top && p.y() < bottom) xsByRow[fill[static_cast<std::size_t>(p.y() - top)]++] = p.x();
+    }
+    Runs cut, pointRuns, sectorRuns;
+    std::size_t si = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const int y = top + static_cast<int>(k);
+      const Run& e = ellipseRow[k];
+      const std::size_t edgeFirst = edges.runs.size();
+      pointRuns.clear();
+      int* const xb = xsByRow.data() + rowPts[k];
+      int* const xl = xsByRow.data() + rowPts[k + 1];
+      for (int* i = xb + 1; i < xl; ++i) {
+        const int v = *i;
+        int* j = i;
+        for (; j > xb && *(j - 1) > v; --j) *j = *(j - 1);
+        *j = v;
+      }
+      for (int* i = xb; i < xl; ++i) {
+        const int x = *i;
+        if (!pointRuns.empty() && pointRuns.back().x1 >= x) pointRuns.back().x1 = std::max(pointRuns.back().x1, x + 1);
+        else pointRuns.push_back(Run{x, x + 1});
+      }
+      if (e.x1 > e.x0) intersectRuns(&e, 1, pointRuns.data(), pointRuns.size(), edges.runs);
+      edges.endRow();
+      cut.clear();
+      const std::size_t sectorFirst = si;
+      while (si < sectorSpans.size() && sectorSpans[si].y == y) ++si;
+      if (e.x1 > e.x0) {
+        sectorRuns.clear();
+        for (std::size_t q = sectorFirst; q < si; ++q) {
+          const Span& sp = sectorSpans[q];
+          if (!cut.empty() && cut.back().x1 >= sp.x0) cut.back().x1 = std::max(cut.back().x1, sp.x1);
+          else cut.push_back(Run{sp.x0, sp.x1});
+        }
+        sectorRuns.swap(cut);
+        intersectRuns(&e, 1, sectorRuns.data(), sectorRuns.size(), cut);
+      }
+      uniteRuns(cut.data(), cut.size(), edges.runs.data() + edgeFirst, edges.runs.size() - edgeFirst, all.runs);
+      all.endRow();
+    }
   }
-  const QRegion inside = all - frameOf(all, 1, 1) - edges;
-  paintRegion(dc, inside, brushPaint(dc, dc->state.brush));
-  paintRegion(dc, all - inside, penPaint(dc));
+
+  // The brush fills the pixels whose four neighbours are all in the shape,
+  // less the edges; the pen takes the rest of the shape.
+  RowPainter painter(dc, top, bottom);
+  const Paint brush = brushPaint(dc, dc->state.brush);
+  const Paint pen = penPaint(dc);
+  Runs eroded, inner, inside, outline, tmp;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t na = all.count(k);
+    if (na == 0) continue;
+    const Run* a = all.at(k);
+    eroded.clear();
+    inner.clear();
+    if (k > 0 && k + 1 < n) {
+      for (std::size_t q = 0; q < na; ++q)
+        if (a[q].x1 - a[q].x0 > 2) eroded.push_back(Run{a[q].x0 + 1, a[q].x1 - 1});
+      tmp.clear();
+      intersectRuns(eroded.data(), eroded.size(), all.at(k - 1), all.count(k - 1), tmp);
+      intersectRuns(tmp.data(), tmp.size(), all.at(k + 1), all.count(k + 1), inner);
+    }
+    inside.clear();
+    subtractRuns(inner.data(), inner.size(), edges.at(k), edges.count(k), inside);
+    outline.clear();
+    subtractRuns(a, na, inside.data(), inside.size(), outline);
+    const int y = top + static_cast<int>(k);
+    painter.paint(y, inside.data(), inside.size(), brush);
+    painter.paint(y, outline.data(), outline.size(), pen);
+  }
 }
 
 void drawArcShape(HDC__* dc, Box logical, int xs, int ys, int xe, int ye, ArcShape shape) {
@@ -399,7 +512,7 @@ BOOL PolyPolygon(HDC dcHandle, const POINT* points, const INT* counts, int polyg
   for (auto& poly : device) {
     for (QPointF& q : poly) q += d;
   }
-  paintRegion(dc, polygonRegion(device, dc->state.polyFillMode, drawRows(dc, 1)),
+  paintSpans(dc, polygonSpans(device, dc->state.polyFillMode, drawRows(dc, 1)),
               brushPaint(dc, dc->state.brush));
   for (const auto& poly : polygons) strokeLogicalPolyline(dc, poly, true);
   return TRUE;

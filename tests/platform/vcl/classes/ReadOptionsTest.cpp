@@ -108,6 +108,47 @@ TEST_F(ReadOptions, AGivenRootStandsForAnyClassOnlyWhenAllowed) {
   root->Free();
 }
 
+TEST_F(ReadOptions, AStandInTakesAnUnknownClassAndSkipsOnlyThePropertiesItLacks) {
+  const std::string text =
+      "object F: TSampleForm\n"
+      "  object Odd: TSomeProgramsControl\n"
+      "    Count = 4\n"
+      "    Fancy = 3\n"
+      "    Header.Glow = True\n"
+      "  end\n"
+      "  object Plain: TSample\n"
+      "    Fancy = 3\n"
+      "  end\n"
+      "end\n";
+  std::vector<std::string> skipped;
+  TReadOptions options;
+  options.StandInClass = [](const std::string& ClassName) {
+    return ClassName == "TSomeProgramsControl" ? TSample::StaticClass() : nullptr;
+  };
+  options.SkippedProperty = [&skipped](TComponent* StandIn, const std::string& ClassName, const std::string& Name) {
+    skipped.push_back(StandIn->Name() + ":" + ClassName + "." + Name);
+  };
+  // A registered class keeps its strict reading: Plain has no Fancy either.
+  try {
+    ReadComponentFromString(text, nullptr, nullptr, options);
+    FAIL() << "a registered class skipped an unknown property";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("Property Fancy does not exist at line 8"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(skipped, (std::vector<std::string>{"Odd:TSomeProgramsControl.Fancy",
+                                               "Odd:TSomeProgramsControl.Header.Glow"}));
+  skipped.clear();
+  const std::string withoutPlain = text.substr(0, text.find("  object Plain")) + "end\n";
+  TComponent* form = ReadComponentFromString(withoutPlain, nullptr, nullptr, options);
+  auto* odd = dynamic_cast<TSample*>(form->FindComponent("Odd"));
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->count, 4);
+  EXPECT_EQ(skipped.size(), 2u);
+  form->Free();
+  // Without the option the class is named as ever.
+  EXPECT_THROW(ReadComponentFromString(withoutPlain), EReadError);
+}
+
 TEST_F(ReadOptions, MadeHandlersNeedAnEvent) {
   const TPropInfo* count = GetPropInfo(TSample::StaticClass(), "Count");
   ASSERT_NE(count, nullptr);

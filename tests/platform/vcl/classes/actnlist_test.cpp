@@ -226,3 +226,10 @@ TEST(ComponentList, ForgetsFreedComponents) {
   list->Free();
   b->Free();  // the list no longer watches b
 }
+
+// Form files find the action classes by name without the application
+// registering them.
+TEST(ActionRegistration, FormFilesFindTheActionClasses) {
+  EXPECT_EQ(GetClass("TActionList"), TActionList::StaticClass());
+  EXPECT_EQ(GetClass("TAction"), TAction::StaticClass());
+}

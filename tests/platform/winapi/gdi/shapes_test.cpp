@@ -682,3 +682,41 @@ TEST_F(GdiShapesTest, LineDDAWalksVeryLongLinesAsItGoes) {
     ASSERT_LE(std::abs(p.y - ideal), 1.0) << k;
   }
 }
+
+// A thin-pen pie or chord under a clip of several pieces paints exactly the
+// pixels it paints unclipped that lie in the clip, and nothing else.
+TEST_F(GdiShapesTest, ThinArcShapesUnderAClipOfSeveralPiecesKeepToIt) {
+  const COLORREF kPen = RGB(200, 0, 0), kFill = RGB(0, 150, 0);
+  HPEN pen = CreatePen(PS_SOLID, 1, kPen);
+  HBRUSH brush = CreateSolidBrush(kFill);
+  HRGN clip = CreateEllipticRgn(10, 8, 70, 52);
+  HRGN hole = CreateRectRgn(30, 0, 44, 60);
+  CombineRgn(clip, clip, hole, RGN_DIFF);  // two pieces on most rows
+  for (int shape = 0; shape < 2; ++shape) {
+    Canvas whole(80, 60), clipped(80, 60);
+    for (Canvas* c : {&whole, &clipped}) {
+      HGDIOBJ oldPen = SelectObject(c->dc, pen);
+      HGDIOBJ oldBrush = SelectObject(c->dc, brush);
+      if (c == &clipped) SelectClipRgn(c->dc, clip);
+      if (shape == 0) Pie(c->dc, 4, 2, 76, 58, 70, 10, 6, 40);
+      else Chord(c->dc, 4, 2, 76, 58, 70, 10, 6, 40);
+      SelectClipRgn(c->dc, nullptr);
+      SelectObject(c->dc, oldBrush);
+      SelectObject(c->dc, oldPen);
+    }
+    int painted = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        const COLORREF expected = PtInRegion(clip, x, y) ? whole.at(x, y) : RGB(255, 255, 255);
+        ASSERT_EQ(clipped.at(x, y), expected) << "shape " << shape << " at " << x << "," << y;
+        painted += expected != RGB(255, 255, 255);
+      }
+    }
+    EXPECT_GT(painted, 300);
+    EXPECT_GT(whole.count(kPen), 0);
+  }
+  DeleteObject(hole);
+  DeleteObject(clip);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}

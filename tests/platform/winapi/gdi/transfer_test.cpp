@@ -227,6 +227,76 @@ TEST_F(GdiTransferTest, AlphaBlendPerPixelRowsFollowTheRuleByteForByte) {
   }
 }
 
+// Rows of every length around the vector width, at odd destination
+// columns, through a clip and between top-down and bottom-up bitmaps: each
+// destination pixel inside the clip follows the per-pixel rule byte for
+// byte (runs of transparent pixels, opaque ones, partial ones and bytes
+// above their alpha that make the sums clamp), every other one is kept.
+TEST_F(GdiTransferTest, AlphaBlendPerPixelFollowsTheRuleOnEveryRowShape) {
+  struct Case {
+    int width;
+    int destX;
+    bool sourceTopDown;
+    bool destTopDown;
+    BYTE constant;
+    RECT clip;  // empty: no clip
+  };
+  const Case cases[] = {
+      {1, 0, true, true, 255, {}},          {3, 1, true, true, 255, {}},
+      {4, 0, true, true, 255, {}},          {5, 3, true, true, 200, {}},
+      {7, 2, false, true, 255, {}},         {8, 1, true, false, 77, {}},
+      {9, 0, false, false, 255, {}},        {13, 5, true, true, 1, {}},
+      {16, 2, true, true, 255, {3, 1, 11, 3}}, {23, 1, false, true, 128, {0, 0, 6, 4}},
+      {33, 4, true, false, 255, {9, 2, 30, 4}}, {12, 0, true, true, 254, {2, 0, 7, 4}},
+  };
+  auto rule = [](std::uint32_t s, std::uint32_t d, unsigned a) {
+    unsigned sc[4];
+    for (int k = 0; k < 4; ++k) {
+      const unsigned v = (s >> (8 * k)) & 0xFF;
+      sc[k] = a == 255 ? v : v * a / 255;
+    }
+    std::uint32_t out = 0;
+    for (int k = 0; k < 4; ++k)
+      out |= std::min(255u, sc[k] + ((d >> (8 * k)) & 0xFF) * (255 - sc[3]) / 255) << (8 * k);
+    return out;
+  };
+  // Groups of four: transparent, opaque, partial, then bytes over alpha.
+  auto sourcePixel = [](int x, int y) -> std::uint32_t {
+    const unsigned n = unsigned(x + 5 * y);
+    switch ((n / 4) % 4) {
+      case 0: return 0;
+      case 1: return bgra(BYTE(n * 29), BYTE(n * 7), BYTE(255 - n), 255);
+      case 2: {
+        const BYTE a = BYTE(n * 41 + 3);
+        return bgra(BYTE(a * (n % 5) / 5), BYTE(a / 2), BYTE(a * (n % 3) / 3), a);
+      }
+      default: return bgra(BYTE(200 + n % 50), BYTE(n * 13), BYTE(250), BYTE(n * 17 % 120));
+    }
+  };
+  auto backPixel = [](int x, int y) { return bgra(BYTE(x * 31 + y), BYTE(240 - x * 3), BYTE(y * 60 + x), BYTE(x * 9 + 100)); };
+  for (const Case& k : cases) {
+    const int rows = 3;
+    Canvas src(k.width, rows, k.sourceTopDown), dst(k.width + 6, rows + 1, k.destTopDown);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < k.width; ++x) src.row(y)[x] = sourcePixel(x, y);
+    for (int y = 0; y < dst.height; ++y)
+      for (int x = 0; x < dst.width; ++x) dst.row(y)[x] = backPixel(x, y);
+    const bool clipped = k.clip.right > k.clip.left;
+    if (clipped) IntersectClipRect(dst.dc, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, k.constant, AC_SRC_ALPHA};
+    ASSERT_TRUE(AlphaBlend(dst.dc, k.destX, 1, k.width, rows, src.dc, 0, 0, k.width, rows, bf));
+    for (int y = 0; y < dst.height; ++y)
+      for (int x = 0; x < dst.width; ++x) {
+        const bool inClip = !clipped || (x >= k.clip.left && x < k.clip.right && y >= k.clip.top && y < k.clip.bottom);
+        const bool covered = x >= k.destX && x < k.destX + k.width && y >= 1 && y < 1 + rows;
+        const std::uint32_t expected =
+            covered && inClip ? rule(sourcePixel(x - k.destX, y - 1), backPixel(x, y), k.constant) : backPixel(x, y);
+        ASSERT_EQ(dst.row(y)[x], expected) << "width " << k.width << " at " << int(k.constant) << ", pixel (" << x
+                                           << ", " << y << ")";
+      }
+  }
+}
+
 TEST_F(GdiTransferTest, AlphaBlendStretchesAndRefusesBadRectangles) {
   Canvas src(2, 1), dst(4, 1);
   src.set(0, 0, RGB(0, 0, 0));

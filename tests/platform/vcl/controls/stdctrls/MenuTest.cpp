@@ -10,6 +10,7 @@
 #include "winapi/gdi/GdiObjects.h"
 
 #include <cstdlib>
+#include <functional>
 
 using vcltest::Join;
 using vcltest::Log;
@@ -202,6 +203,55 @@ TEST_F(MenuTest, EscapeAndAClickOutsideCloseWithoutAClick) {
   EXPECT_TRUE(Clicks.empty());
 }
 
+// The menu goes, with every open level and without a click, when the focus
+// moves to a control or when the mouse capture leaves it; the capture
+// moving between its own levels keeps it open.
+TEST_F(MenuTest, AFocusChangeOrALostCaptureClosesTheMenu) {
+  auto* Other = new vcltest::TSolidWindow(Form);
+  Other->SetBounds(200, 20, 60, 40);
+  Other->SetParent(Form);
+  Other->SetTabStop(true);
+  Target->SetTabStop(true);
+  ShowForm();
+  struct Case {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const Case Cases[] = {
+      {"focus to another control", [&] { Other->SetFocus(); }},
+      {"capture released", [] { ::ReleaseCapture(); }},
+      {"capture taken by a control", [&] { ::SetCapture(Other->Handle()); }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Target->SetFocus();
+    Pump();
+    Menu->Popup(300, 200);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_RIGHT);  // the sub-menu takes the capture: still open
+    ASSERT_EQ(Menu->Windows().size(), 2u);
+    EXPECT_EQ(::GetCapture(), Level(1)->Handle());
+    Key(VK_LEFT);  // and gives it back to the first level
+    ASSERT_EQ(Menu->Windows().size(), 1u);
+    EXPECT_EQ(::GetCapture(), Level(0)->Handle());
+    Key(VK_RIGHT);
+    ASSERT_EQ(Menu->Windows().size(), 2u);
+    C.Act();
+    Pump();
+    EXPECT_FALSE(Menu->IsOpen());
+    EXPECT_EQ(ActivePopupMenu(), nullptr);
+    ::ReleaseCapture();
+  }
+  EXPECT_TRUE(Clicks.empty());
+  // A menu opened afterwards works as before.
+  Menu->Popup(300, 200);
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_EQ(Join(Clicks), "&Open");
+}
+
 TEST_F(MenuTest, TheMouseHighlightsOpensSubMenusOnTheTimerAndChooses) {
   ShowForm();
   ManualClockScope Clock;
@@ -340,14 +390,11 @@ TEST_F(MenuTest, AnActionGivesTheItemItsLookAndRunsWhenChosen) {
 
 // ---- Form files ---------------------------------------------------------------
 
-// A control that publishes its pop-up menu.
+// A control of the test: it publishes PopupMenu by inheritance.
 class TMenuBox : public vcltest::TSolidWindow {
   KX_CLASS(TMenuBox, vcltest::TSolidWindow)
 public:
   using vcltest::TSolidWindow::TSolidWindow;
-  static void DeclareProperties(TPropertyList& p) {
-    p.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  }
 };
 
 class TMenuForm : public TForm {
@@ -404,7 +451,9 @@ end
 )";
 
 TEST(MenuFormFile, APopupMenuWithNestedItemsReadsAndWritesBack) {
-  RegisterClasses({TMenuForm::StaticClass(), TMenuBox::StaticClass(), TActionList::StaticClass(), TAction::StaticClass()});
+  // The platform registers the menu and action classes; the box publishes
+  // PopupMenu as every control does.
+  RegisterClasses({TMenuForm::StaticClass(), TMenuBox::StaticClass()});
   for (int Round = 0; Round < 2; ++Round) {
     static std::string Text = MenuFormText;
     RegisterFormFile("TMenuForm", Text);
