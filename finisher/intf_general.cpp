@@ -82,7 +82,7 @@ std::string ReadHelperString(const std::function<HelperResult(char*, std::uint32
       // Never trust the length beyond the buffer.
       return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
     }
-    if (result != HELPER_E_BUFFER_TOO_SMALL || length < buffer.size() || length >= 0x10000000u) break;
+    if (result != HELPER_E_BUFFER_TOO_SMALL || length < buffer.size() || length > MaxHelperStringLength) break;
     buffer.assign(static_cast<std::size_t>(length) + 1, '\0');
   }
   throw EHelperError(Operation + " failed to give its value");

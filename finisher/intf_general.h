@@ -93,8 +93,15 @@ public:
 // handler meant for errors swallows it.
 struct TProgramHalt {};
 
+// The longest string result the finisher accepts from the helper, in
+// bytes without the terminating zero: its texts are captions, folders and
+// key paths, and a larger claimed length is refused before any buffer for
+// it is allocated.
+inline constexpr std::uint32_t MaxHelperStringLength = 65535;
+
 // Reads a string result through the buffer protocol of HelperInterfaces.h.
-// Raises EHelperError naming Operation when the call fails.
+// Raises EHelperError naming Operation when the call fails or the value is
+// longer than MaxHelperStringLength.
 std::string ReadHelperString(const std::function<HelperResult(char*, std::uint32_t, std::uint32_t*)>& Call,
                              const std::string& Operation);
 

@@ -202,6 +202,20 @@ TEST(ReadHelperString, RaisesForFailuresAndForValuesThatNeverFit) {
   }
 }
 
+TEST(ReadHelperString, RefusesLengthsAboveTheCapWithoutABufferForThem) {
+  EXPECT_EQ(ReadHelperString(Giving(std::string(MaxHelperStringLength, 'v')), "op").size(), MaxHelperStringLength);
+  for (std::uint32_t claimed : {MaxHelperStringLength + 1, 0x0FFFFFFFu, 0xFFFFFFFFu}) {
+    std::uint32_t largest = 0;
+    TStringCall claiming = [&](char*, std::uint32_t size, std::uint32_t* length) {
+      largest = std::max(largest, size);
+      *length = claimed;
+      return HELPER_E_BUFFER_TOO_SMALL;
+    };
+    EXPECT_THROW(ReadHelperString(claiming, "op"), EHelperError) << claimed;
+    EXPECT_LE(largest, MaxHelperStringLength + 1) << claimed;
+  }
+}
+
 TEST(UserLanguageCode, KeepsTwoCharactersOfTheAbbreviation) {
   const char* saved = std::getenv("LC_ALL");
   std::string restore = saved ? saved : "";
