@@ -211,8 +211,7 @@ TEST_F(PieTest, NoGdiObjectOutlivesAThousandRenders) {
   for (TKxSmoothingMode Q : {smNoSmoothing, smMMXSmoothing2x, smMMXSmoothing4x}) {
     Pie->SetQuality(Q);
     const int Before = GdiLiveObjectTotal();
-    // A thousand renders unsmoothed; the supersampled ones cost more each.
-    for (int I = 0; I < (Q == smNoSmoothing ? 1000 : 300); ++I) Pie->InitPieData(true);
+    for (int I = 0; I < 1000; ++I) Pie->InitPieData(true);
     EXPECT_EQ(GdiLiveObjectTotal(), Before) << Q;
   }
 }
