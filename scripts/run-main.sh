@@ -8,13 +8,14 @@ jobs="${KX_JOBS:-$(nproc)}"
 cmake --preset release >/dev/null
 # Only the gallery and what it links: a first run stays short.
 cmake --build --preset release -j "$jobs" --target gallery
-for program in gallery; do
-  if [ -x "build/release/bin/$program" ]; then
-    if [ -n "${DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
-      exec "build/release/bin/$program"
-    fi
-    if [ "$#" -eq 0 ]; then set -- --screenshot screenshot.png; fi
-    QT_QPA_PLATFORM=offscreen exec "build/release/bin/$program" "$@"
-  fi
-done
-echo "built everything; no demo program exists yet"
+gallery=build/release/bin/gallery
+# With a display the gallery opens in a window, with the options given.
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$gallery" "$@"
+fi
+# Headless it always ends with a picture: screenshot.png unless one is named.
+case " $* " in
+  *" --screenshot "*) ;;
+  *) set -- "$@" --screenshot screenshot.png ;;
+esac
+QT_QPA_PLATFORM=offscreen exec "$gallery" "$@"
