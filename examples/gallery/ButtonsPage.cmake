@@ -30,19 +30,7 @@ foreach(entry ${buttons_menu_tests})
   list(GET parts 1 point)
   list(GET parts 2 keys)
   list(GET parts 3 expected)
-  string(REPLACE "," ";" keys "${keys}")
-  set(key_args "")
-  foreach(key IN LISTS keys)
-    list(APPEND key_args --key ${key})
-  endforeach()
-  add_test(NAME gallery_buttons_menu_${name}
-    COMMAND gallery --page Buttons --right-click ${point} ${key_args}
-            --screenshot ${CMAKE_CURRENT_BINARY_DIR}/gallery_buttons_menu_${name}.png)
-  set_tests_properties(gallery_buttons_menu_${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    PASS_REGULAR_EXPRESSION "${expected}"
-    FAIL_REGULAR_EXPRESSION "gallery: |could not be built"
-    TIMEOUT 60)
+  gallery_menu_test(buttons_menu_${name} Buttons ${point} "${keys}" "${expected}")
 endforeach()
 # A menu left open is drawn into the picture over the page.
 add_test(NAME gallery_buttons_menu_open

@@ -27,17 +27,5 @@ foreach(entry ${charts_menu_tests})
   list(GET parts 1 point)
   list(GET parts 2 keys)
   list(GET parts 3 expected)
-  string(REPLACE "," ";" keys "${keys}")
-  set(key_args "")
-  foreach(key IN LISTS keys)
-    list(APPEND key_args --key ${key})
-  endforeach()
-  add_test(NAME gallery_charts_menu_${name}
-    COMMAND gallery --page Charts --right-click ${point} ${key_args}
-            --screenshot ${CMAKE_CURRENT_BINARY_DIR}/gallery_charts_menu_${name}.png)
-  set_tests_properties(gallery_charts_menu_${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    PASS_REGULAR_EXPRESSION "${expected}"
-    FAIL_REGULAR_EXPRESSION "gallery: |could not be built"
-    TIMEOUT 60)
+  gallery_menu_test(charts_menu_${name} Charts ${point} "${keys}" "${expected}")
 endforeach()
